@@ -1,0 +1,101 @@
+#include "platform/Scene.h"
+
+#include <algorithm>
+
+namespace Ovalisk::Platform {
+
+Scene::Scene() : _root(new Node(*this, "Root")) {}
+
+Scene::~Scene() {
+    _root->Destroy();
+    FlushDestroyed();
+    TearDown(*_root);
+}
+
+Node* Scene::CreateNode(std::string name, Node* parent) {
+    Node* target = parent ? parent : _root.get();
+    std::unique_ptr<Node> node(new Node(*this, std::move(name)));
+    Node* raw = node.get();
+    raw->_parent = target;
+    target->_children.push_back(std::move(node));
+    if (target->IsDestroyed()) raw->MarkDestroyed();
+    return raw;
+}
+
+std::vector<Component*> Scene::LiveComponents() const {
+    std::vector<Component*> live;
+    std::vector<const Node*> stack{_root.get()};
+    while (!stack.empty()) {
+        const Node* node = stack.back();
+        stack.pop_back();
+        if (!node->ActiveSelf() || node->IsDestroyed()) continue;
+        for (const auto& c : node->_components) {
+            if (c->IsLive() && !c->IsDestroyed()) live.push_back(c.get());
+        }
+        for (auto it = node->_children.rbegin(); it != node->_children.rend(); ++it)
+            stack.push_back(it->get());
+    }
+    return live;
+}
+
+void Scene::Update(float dt) {
+    // Work from a list taken before the passes: hooks may add, remove or reorder nodes, but
+    // nothing is freed before FlushDestroyed, so the pointers stay valid for the whole frame.
+    std::vector<Component*> live = LiveComponents();
+    auto runs = [](const Component* c) {
+        return c->IsLive() && !c->IsDestroyed() && !c->GetNode()->IsDestroyed();
+    };
+    _updating = true;
+    for (Component* c : live) {
+        if (runs(c)) c->Update(dt);
+    }
+    for (Component* c : live) {
+        if (runs(c)) c->LateUpdate(dt);
+    }
+    _updating = false;
+    FlushDestroyed();
+}
+
+void Scene::FlushDestroyed() {
+    if (_updating) return;
+    while (!_pendingComponents.empty() || !_pendingNodes.empty()) {
+        std::vector<Component*> components = std::move(_pendingComponents);
+        _pendingComponents.clear();
+        for (Component* c : components) {
+            Node* node = c->GetNode();
+            // A component whose node has been destroyed since is finished with the node.
+            if (node->IsDestroyed()) continue;
+            if (c->_live) {
+                c->_live = false;
+                c->OnDisable();
+            }
+            c->OnDestroy();
+            auto& list = node->_components;
+            list.erase(std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }));
+        }
+        // Every queued node still hangs in the tree: a node is queued only while no ancestor is
+        // destroyed, and an ancestor destroyed later is queued (and freed) after it.
+        std::vector<Node*> nodes = std::move(_pendingNodes);
+        _pendingNodes.clear();
+        for (Node* node : nodes) {
+            TearDown(*node);
+            node->Detach().reset();
+        }
+    }
+}
+
+void Scene::TearDown(Node& node) {
+    for (size_t i = 0; i < node._components.size(); ++i) {
+        Component* c = node._components[i].get();
+        if (c->_live) {
+            c->_live = false;
+            c->OnDisable();
+        }
+        c->_destroyed = true;
+        c->OnDestroy();
+    }
+    node.Destroyed.Raise(node);
+    for (size_t i = 0; i < node._children.size(); ++i) TearDown(*node._children[i]);
+}
+
+}  // namespace Ovalisk::Platform

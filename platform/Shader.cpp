@@ -1,0 +1,105 @@
+#include "platform/Shader.h"
+
+#include <vector>
+
+#include "platform/Mesh.h"
+#include "platform/Resources.h"
+
+namespace Ovalisk::Platform {
+
+namespace {
+
+std::string InfoLog(GLuint object, bool program) {
+    GLint length = 0;
+    if (program) {
+        glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+    } else {
+        glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    }
+    if (length <= 1) return "(the driver gave no log)";
+    std::vector<char> log(static_cast<size_t>(length));
+    if (program) {
+        glGetProgramInfoLog(object, length, nullptr, log.data());
+    } else {
+        glGetShaderInfoLog(object, length, nullptr, log.data());
+    }
+    return std::string(log.data());
+}
+
+GLuint Compile(const std::string& name, GLenum stage, const std::string& source, std::string& error) {
+    GLuint shader = glCreateShader(stage);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        const char* kind = stage == GL_VERTEX_SHADER ? "vertex" : "fragment";
+        error = "shader \"" + name + "\": " + kind + " stage failed to compile: " + InfoLog(shader, false);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+void BindAttributes(GLuint program) {
+    static const char* const names[] = {"aPos", "aColor", "aU0", "aU1", "aU2", "aU3", "aU4"};
+    for (GLuint i = 0; i < 7; ++i) glBindAttribLocation(program, i, names[i]);
+}
+
+}  // namespace
+
+std::shared_ptr<Shader> Shader::Load(const std::string& name, std::string& error) {
+    std::string path = "Shaders/" + name;
+    std::optional<std::string> vertex = Resources::ReadText(path, ".vert", error);
+    if (!vertex) {
+        error = "shader \"" + name + "\": " + error;
+        return nullptr;
+    }
+    std::optional<std::string> fragment = Resources::ReadText(path, ".frag", error);
+    if (!fragment) {
+        error = "shader \"" + name + "\": " + error;
+        return nullptr;
+    }
+    return FromSource(name, *vertex, *fragment, error);
+}
+
+std::shared_ptr<Shader> Shader::FromSource(const std::string& name, const std::string& vertexSource,
+                                           const std::string& fragmentSource, std::string& error) {
+    GLuint vertex = Compile(name, GL_VERTEX_SHADER, vertexSource, error);
+    if (!vertex) return nullptr;
+    GLuint fragment = Compile(name, GL_FRAGMENT_SHADER, fragmentSource, error);
+    if (!fragment) {
+        glDeleteShader(vertex);
+        return nullptr;
+    }
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    BindAttributes(program);
+    glLinkProgram(program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        error = "shader \"" + name + "\": linking failed: " + InfoLog(program, true);
+        glDeleteProgram(program);
+        return nullptr;
+    }
+    return std::shared_ptr<Shader>(new Shader(name, program));
+}
+
+Shader::~Shader() {
+    glDeleteProgram(_program);
+}
+
+GLint Shader::UniformLocation(const std::string& uniform) const {
+    auto it = _locations.find(uniform);
+    if (it != _locations.end()) return it->second;
+    GLint location = glGetUniformLocation(_program, uniform.c_str());
+    _locations.emplace(uniform, location);
+    return location;
+}
+
+}  // namespace Ovalisk::Platform

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <vector>
+
+namespace Ovalisk::Platform {
+
+// The device vibrator: one-shot effects of a duration and an amplitude. The desktop has no
+// vibrator, so there every request is only recorded (tests read Requests()).
+class Vibration {
+public:
+    struct Request {
+        int DurationMs;
+        int Amplitude;  // 1..255
+        bool operator==(const Request&) const = default;
+    };
+
+    // Amplitudes outside 1..255 are clamped into it; a duration below 1 ms is no request (false).
+    static bool Vibrate(int durationMs, int amplitude);
+    // Whether a real vibrator carries the requests out.
+    static bool HasVibrator() { return false; }
+    static const std::vector<Request>& Requests() { return History(); }
+    static void ClearRequests() { History().clear(); }
+
+private:
+    static std::vector<Request>& History();
+};
+
+}  // namespace Ovalisk::Platform
