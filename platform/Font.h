@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "platform/GlyphAtlas.h"
+#include "platform/GlyphSource.h"
+
+struct FT_LibraryRec_;
+struct FT_FaceRec_;
+
+namespace Ovalisk::Platform {
+
+// One face of the game: which file and which face inside it, and how much to embolden it (extra
+// stroke width in em) to make a weight the system does not ship.
+struct FontFaceDesc {
+    std::string Name;
+    std::string File;
+    std::string Family;
+    std::string Style;
+    float Embolden = 0;
+};
+
+// A glyph's signed-distance bitmap in the atlas and where it sits relative to the pen: the
+// bitmap's left edge right of the pen and its top edge above the baseline, in base pixels. The
+// bitmap reaches Font::Padding pixels beyond the outline on every side.
+struct FontGlyph {
+    AtlasSlot Slot;
+    float Left = 0;
+    float Top = 0;
+};
+
+// A font face rendered to signed-distance glyphs on demand. Glyphs are drawn once at a base size
+// of 48 pixels with distances reaching 8 pixels either side of the outline, which keeps edges
+// sharp when the text is scaled far up or down and leaves room for outlines and shadows.
+class Font : public GlyphSource {
+public:
+    static constexpr int BaseSize = 48;
+    static constexpr int Spread = 8;
+
+    // Opens the face of `desc` inside `file`, chosen by family and style name (a .ttc holds
+    // several). nullptr and a message when the file or the face is not there.
+    static std::unique_ptr<Font> Open(FT_LibraryRec_* library, const std::filesystem::path& file,
+                                      const FontFaceDesc& desc, int atlasPageSize, std::string& error);
+    ~Font() override;
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    const std::string& Name() const { return _desc.Name; }
+    // The size glyphs are rendered at, in pixels.
+    float PointSize() const { return static_cast<float>(BaseSize); }
+    // How far (base pixels) the distance field reaches outside an outline: the atlas padding.
+    float Padding() const { return static_cast<float>(Spread); }
+    // Index of the face inside its file, and the names the file gives it.
+    int FaceIndex() const { return _faceIndex; }
+    std::string FamilyName() const;
+    std::string StyleName() const;
+
+    FaceMetrics Face() const override { return _metrics; }
+    const GlyphMetrics& Metrics(char32_t codePoint) override;
+    float Kerning(char32_t left, char32_t right) override;
+    bool HasGlyph(char32_t codePoint);
+
+    // The glyph's distance field, rendered into the atlas on first use. nullptr for a blank
+    // (space) or a glyph the renderer refused.
+    const FontGlyph* Glyph(char32_t codePoint);
+    GlyphAtlas& Atlas() { return _atlas; }
+    const GlyphAtlas& Atlas() const { return _atlas; }
+    // How many glyphs have been rendered into the atlas so far.
+    int RenderedCount() const { return _renderedCount; }
+
+private:
+    struct Entry {
+        uint32_t Index = 0;
+        GlyphMetrics Metrics;
+        bool Rendered = false;
+        std::optional<FontGlyph> Placed;
+    };
+
+    Font(FT_FaceRec_* face, int faceIndex, FontFaceDesc desc, int atlasPageSize);
+    Entry& Lookup(char32_t codePoint);
+    bool LoadOutline(uint32_t glyphIndex);
+    void Render(Entry& entry);
+
+    FT_FaceRec_* _face;
+    int _faceIndex;
+    FontFaceDesc _desc;
+    long _emboldenStrength;
+    bool _hasKerning;
+    FaceMetrics _metrics;
+    GlyphAtlas _atlas;
+    std::unordered_map<char32_t, Entry> _glyphs;
+    int _renderedCount = 0;
+};
+
+}  // namespace Ovalisk::Platform
