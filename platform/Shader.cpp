@@ -1,5 +1,6 @@
 #include "platform/Shader.h"
 
+#include <sstream>
 #include <vector>
 
 #include "platform/Mesh.h"
@@ -47,16 +48,46 @@ void BindAttributes(GLuint program) {
     for (GLuint i = 0; i < 7; ++i) glBindAttribLocation(program, i, names[i]);
 }
 
+// Two shaders that share a stage (the field's and the UI's vector shapes) keep it in one file: a
+// line `#include "File.ext"` stands for that file of the shader folder. Nesting is shallow.
+constexpr int MaxIncludeDepth = 4;
+
+std::optional<std::string> ReadStage(const std::string& file, int depth, std::string& error) {
+    size_t dot = file.rfind('.');
+    std::string stem = dot == std::string::npos ? file : file.substr(0, dot);
+    std::string extension = dot == std::string::npos ? "" : file.substr(dot);
+    std::optional<std::string> text = Resources::ReadText("Shaders/" + stem, extension, error);
+    if (!text) return std::nullopt;
+    std::istringstream lines(*text);
+    std::string out, line;
+    while (std::getline(lines, line)) {
+        constexpr std::string_view Directive = "#include \"";
+        if (line.starts_with(Directive) && line.size() > Directive.size() + 1 && line.back() == '"') {
+            if (depth >= MaxIncludeDepth) {
+                error = file + " nests includes deeper than " + std::to_string(MaxIncludeDepth);
+                return std::nullopt;
+            }
+            std::string inner = line.substr(Directive.size(), line.size() - Directive.size() - 1);
+            std::optional<std::string> included = ReadStage(inner, depth + 1, error);
+            if (!included) return std::nullopt;
+            out += *included;
+        } else {
+            out += line;
+            out += '\n';
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 std::shared_ptr<Shader> Shader::Load(const std::string& name, std::string& error) {
-    std::string path = "Shaders/" + name;
-    std::optional<std::string> vertex = Resources::ReadText(path, ".vert", error);
+    std::optional<std::string> vertex = ReadStage(name + ".vert", 0, error);
     if (!vertex) {
         error = "shader \"" + name + "\": " + error;
         return nullptr;
     }
-    std::optional<std::string> fragment = Resources::ReadText(path, ".frag", error);
+    std::optional<std::string> fragment = ReadStage(name + ".frag", 0, error);
     if (!fragment) {
         error = "shader \"" + name + "\": " + error;
         return nullptr;

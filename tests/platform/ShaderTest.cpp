@@ -85,6 +85,45 @@ TEST_F(ShaderTest, MissingFilesNameTheShaderAndTheFile) {
     EXPECT_NE(error.find("Shaders/Half.frag"), std::string::npos) << error;
 }
 
+// A temporary shader folder, restored to the real one afterwards.
+class ShaderFolder {
+public:
+    ShaderFolder() : _root(std::filesystem::temp_directory_path() /
+                           ("ovalisk_shader_include_" + std::to_string(getpid()))) {
+        std::filesystem::create_directories(_root / "Shaders");
+        Resources::SetRoot(_root);
+    }
+    ~ShaderFolder() {
+        Resources::SetRoot({});
+        std::filesystem::remove_all(_root);
+    }
+    void Write(const char* file, const std::string& text) { std::ofstream(_root / "Shaders" / file) << text; }
+
+private:
+    std::filesystem::path _root;
+};
+
+TEST_F(ShaderTest, IncludesShareAStageBetweenShaders) {
+    ShaderFolder folder;
+    folder.Write("Base.vert", GoodVertex);
+    folder.Write("Base.frag", GoodFragment);
+    folder.Write("Variant.vert", "#include \"Base.vert\"\n");
+    folder.Write("Variant.frag", "#include \"Base.frag\"\n// the variant's own notes\n");
+    std::string error;
+    EXPECT_NE(Shader::Load("Variant", error), nullptr) << error;
+
+    folder.Write("Lost.vert", "#include \"Gone.vert\"\n");
+    folder.Write("Lost.frag", GoodFragment);
+    EXPECT_EQ(Shader::Load("Lost", error), nullptr);
+    EXPECT_NE(error.find("shader \"Lost\""), std::string::npos) << error;
+    EXPECT_NE(error.find("Shaders/Gone.vert"), std::string::npos) << error;
+
+    folder.Write("Loop.vert", "#include \"Loop.vert\"\n");
+    folder.Write("Loop.frag", GoodFragment);
+    EXPECT_EQ(Shader::Load("Loop", error), nullptr);
+    EXPECT_NE(error.find("deeper"), std::string::npos) << error;
+}
+
 TEST_F(ShaderTest, AttributesSitAtTheFixedLocationsWithoutLayoutQualifiers) {
     std::string error;
     std::shared_ptr<Shader> shader = Shader::FromSource("Plain", GoodVertex, GoodFragment, error);
