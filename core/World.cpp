@@ -154,6 +154,7 @@ CreateResult World::CreateTentacle(Cell& src, Cell& dst, int faction) {
         back->State = TState::Extend;
         back->Stall = 0.0f;
         LinkReverse(*back);
+        NotePlayerPeak(faction);
         return CreateResult::Ok;
     }
     Tentacle* t = _tentaclePool.Make(_nextId++, &src, &dst, faction);
@@ -163,13 +164,18 @@ CreateResult World::CreateTentacle(Cell& src, Cell& dst, int faction) {
     t->K = Mods.CostMul[faction] * Cfg::CostPerPx;
     LinkReverse(*t);
     _tentacles.push_back(t);
-    if (faction == Fac::Player) {
-        int active = 0;
-        for (const Tentacle* p : _tentacles)
-            if (p->Faction == Fac::Player && p->Active()) ++active;
-        Stats.PlayerMaxTentacles = std::max(Stats.PlayerMaxTentacles, active);
-    }
+    NotePlayerPeak(faction);
     return CreateResult::Ok;
+}
+
+// A tentacle turned round from its retraction is out again just like a new one, so both count
+// towards the most the player has had out at once.
+void World::NotePlayerPeak(int faction) {
+    if (faction != Fac::Player) return;
+    int active = 0;
+    for (const Tentacle* p : _tentacles)
+        if (p->Faction == Fac::Player && p->Active()) ++active;
+    Stats.PlayerMaxTentacles = std::max(Stats.PlayerMaxTentacles, active);
 }
 
 void World::LinkReverse(Tentacle& t) {

@@ -115,6 +115,7 @@ public:
 
 private:
     void Capture(Cell& c, int f, float overflow);
+    void NotePlayerPeak(int faction);
     void StepExtend(Tentacle& t, float dt);
     void StepAttached(Tentacle& t, float dt);
     void StepClash(Tentacle& t, float dt);

@@ -42,8 +42,10 @@ void World::StepAcid(float dt) {
     _acid += dt;
     if (_acid < Mods.AcidInterval) return;
     _acid -= Mods.AcidInterval;
+    // Acid wears cells down to 1 but never kills; a cell already below 1 it leaves alone rather
+    // than lifting it.
     for (Cell& c : Cells) {
-        if (c.Faction != Fac::Neutral && !(c.Invuln > 0.0f))
+        if (c.Faction != Fac::Neutral && !(c.Invuln > 0.0f) && c.Energy > 1.0f)
             c.Energy = std::max(1.0f, c.Energy - Mods.AcidDamage);
     }
     OnAcid.Raise(Mods.AcidDamage);
@@ -69,9 +71,13 @@ void World::StepTentacles(float dt) {
     // those are stepped in the same pass.
     for (std::size_t i = 0; i < _tentacles.size(); ++i) {
         Tentacle& t = *_tentacles[i];
-        t.FlowNow = 0.0f;
+        // The partner of a clash resolved earlier in this pass already carries this step's flow;
+        // clearing it would draw one side of every clash as idle.
+        const bool handled = t.State == TState::Clash && ClashHandled(&t);
+        if (!handled) t.FlowNow = 0.0f;
         if (t.State == TState::Dead) continue;
         if (t.Src->Faction != t.Faction) {
+            t.FlowNow = 0.0f;
             t.State = TState::Dead;
             continue;
         }
@@ -83,7 +89,7 @@ void World::StepTentacles(float dt) {
                 StepAttached(t, dt);
                 break;
             case TState::Clash:
-                if (ClashHandled(&t)) break;
+                if (handled) break;
                 if (t.Opp != nullptr) _handledClash.push_back(t.Opp);
                 StepClash(t, dt);
                 break;

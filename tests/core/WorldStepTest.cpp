@@ -415,7 +415,8 @@ TEST(WorldStepTest, AcidTicksEveryIntervalNeverBelowOne) {
     World w(std::vector<CellDef>{{0, 0, Fac::Player, 20, 20},
                                  {100, 0, Fac::Red, 3, 3},
                                  {200, 0, Fac::Neutral, 20, 20},
-                                 {300, 0, Fac::Red, 20, 20}});
+                                 {300, 0, Fac::Red, 20, 20},
+                                 {400, 0, Fac::Orange, 0.4f, 0.4f}});
     w.Mods.AcidInterval = 20;
     w.Mods.AcidDamage = 5;
     w.Cells[3].Invuln = 100;
@@ -429,8 +430,8 @@ TEST(WorldStepTest, AcidTicksEveryIntervalNeverBelowOne) {
     EXPECT_TRUE(ticks.empty());
     w.Update(1.0f);
     EXPECT_EQ(ticks, std::vector<float>{5});
-    EXPECT_EQ(energies,
-              (std::vector<float>{15, 1, 20, 20}));  // never below 1; neutral and invulnerable spared
+    // Never below 1; neutral and invulnerable cells spared; a cell already below 1 is not lifted.
+    EXPECT_EQ(energies, (std::vector<float>{15, 1, 20, 20, 0.4f}));
     for (int i = 0; i < 20; ++i) w.Update(1.0f);
     EXPECT_EQ(ticks.size(), 2u);
 }
