@@ -107,6 +107,9 @@ void CellAtlas::Load() {
     // context instead of failing for good.
     if (SDL_GL_GetCurrentContext() == nullptr) return;
     d._tried = true;
+    // Lookups made while waiting cached empty rectangles; they must not outlive the wait.
+    d._shellCache.clear();
+    d._scaleCache.clear();
     std::string error;
     std::optional<std::string> text = Platform::Resources::ReadText(ResourcePath, ".json", error);
     bool image = Platform::Resources::Find(ResourcePath, ".png", error).has_value();

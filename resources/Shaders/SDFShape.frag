@@ -37,8 +37,8 @@ float Coverage(float d, float sigma, float px) {
 }
 
 // Three-stop radial gradient: centre at t = 0, middle at t = mid, rim at t = 1. The shape
-// exponent bends each leg so that larger values let the colour linger near its start and fade
-// softly into the next stop.
+// exponent bends each leg: 1 runs straight; larger values leave a stop sooner and ease softly
+// into the next one (a halo thins out early and dies away gently at its rim).
 vec4 Radial(float t, vec4 c0, vec4 c1, vec4 c2, float mid, float shape) {
     t = clamp(t, 0.0, 1.0);
     float e = max(shape, 0.01);

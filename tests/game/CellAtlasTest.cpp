@@ -1,5 +1,6 @@
 #include "game/CellAtlas.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
@@ -89,6 +90,23 @@ TEST_F(CellAtlasTest, TheCommittedAtlasHoldsEveryLookTheGameAsksFor) {
     // The sprite shape reads the atlas through the batches' shared material.
     ASSERT_NE(VectorBatch::SharedMaterial(), nullptr);
     EXPECT_EQ(VectorBatch::SharedMaterial()->GetTexture("_CellAtlas"), CellAtlas::Texture());
+}
+
+// Code that runs before the window has its GL context sees an empty atlas; once the context exists
+// the atlas loads and the looks asked for earlier must show, not the empty answers of that time.
+TEST_F(CellAtlasTest, LookupsBeforeTheContextDoNotHideTheAtlasOnceItLoads) {
+    Platform::Window* window = SharedWindow();
+    SDL_GL_MakeCurrent(window->Handle(), nullptr);
+    Vec4 earlyShell = CellAtlas::Shell("P", 1);
+    Vec4 earlyScale = CellAtlas::Scale("N");
+    window->MakeCurrent();
+    EXPECT_EQ(earlyShell, Zero);
+    EXPECT_EQ(earlyScale, Zero);
+    EXPECT_GT(CellAtlas::Shell("P", 1).Z, 0);
+    EXPECT_GT(CellAtlas::Scale("N").Z, 0);
+    EXPECT_EQ(CellAtlas::Scale("N"), CellAtlas::Rect("scale/W"));
+    EXPECT_TRUE(CellAtlas::Loaded());
+    EXPECT_TRUE(lines.empty());
 }
 
 TEST_F(CellAtlasTest, LookupsAnswerTheDescribedRectanglesAndZerosForTheRest) {
