@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace Ovalisk::Game {
+
+// What the command line asks the game to do. Until the shell exists the game plays levels
+// directly; the developer switches check it without a person at the screen.
+struct LaunchOptions {
+    enum class Mode { Play, GestureTest, Shots, Help };
+
+    Mode Run = Mode::Play;
+    int Level = 1;    // as screens number levels, 1 to Levels::Count
+    int Frames = 0;   // stop after this many frames; 0 runs until the window closes
+    std::string Path; // the gesture log or the screenshot folder
+
+    // nullopt and a message naming the faulty argument.
+    static std::optional<LaunchOptions> Parse(int argc, const char* const* argv, std::string& error);
+    static const char* Usage();
+};
+
+}  // namespace Ovalisk::Game

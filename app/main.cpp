@@ -1,0 +1,70 @@
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/DevPlay.h"
+#include "app/GestureTest.h"
+#include "app/LaunchOptions.h"
+#include "app/MatchShots.h"
+#include "app/MatchStage.h"
+#include "game/GameView.h"
+#include "platform/Device.h"
+#include "platform/FrameLoop.h"
+
+using namespace Ovalisk;
+
+namespace {
+
+// Plays levels in the window until it closes (or the frame limit runs out).
+int Play(const Game::LaunchOptions& options) {
+    std::string error;
+    std::unique_ptr<Game::MatchStage> stage = Game::MatchStage::Open({}, error);
+    if (!stage) {
+        std::cerr << "ovalisk: " << error << "\n";
+        return 1;
+    }
+    Platform::Device::SetTargetFrameRate(Platform::Device::RefreshRate());
+    Platform::FrameLoop loop(stage->GetWindow(), stage->GetScene());
+    Game::GameView::InputSource = &loop.GetInput();
+    Game::DevPlay play(*stage, options.Level - 1);
+    int frames = 0;
+    loop.OnUpdate = [&](float) {
+        stage->BeginFrame();
+        // The back key leaves, as there is no menu to go back to yet.
+        if (loop.GetInput().BackPressed()) Platform::Device::Quit();
+        play.Tick();
+    };
+    loop.OnRender = [&](float dt) {
+        stage->Render(dt);
+        if (options.Frames > 0 && ++frames >= options.Frames) Platform::Device::Quit();
+    };
+    loop.Run();
+    Game::GameView::InputSource = nullptr;
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    std::optional<Game::LaunchOptions> options = Game::LaunchOptions::Parse(argc, argv, error);
+    if (!options) {
+        std::cerr << "ovalisk: " << error << "\n" << Game::LaunchOptions::Usage();
+        return 2;
+    }
+    switch (options->Run) {
+        case Game::LaunchOptions::Mode::Help: std::cout << Game::LaunchOptions::Usage(); return 0;
+        case Game::LaunchOptions::Mode::GestureTest: {
+            const int code = Game::GestureTest::Run(options->Path, error);
+            if (code == 2) std::cerr << "ovalisk: " << error << "\n";
+            return code;
+        }
+        case Game::LaunchOptions::Mode::Shots: {
+            const int code = Game::MatchShots::Run(options->Path, error);
+            if (code != 0) std::cerr << "ovalisk: " << error << "\n";
+            return code;
+        }
+        case Game::LaunchOptions::Mode::Play: break;
+    }
+    return Play(*options);
+}

@@ -1,0 +1,170 @@
+// One whole frame of the match view in the middle of the last level (index 49): input, the
+// sub-stepped simulation with its computer opponents, the end check, the camera and - in the
+// drawing variant - every draw call into the batches and labels, with their upload. The GPU's own
+// work is not part of it (nothing is flushed or presented). Alongside: heap allocations per frame
+// once warmed up, counted by a replaced global operator new, and the frame's vertex count.
+
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "core/Fac.h"
+#include "core/Levels.h"
+#include "game/GameView.h"
+#include "game/MatchRenderer.h"
+#include "game/VectorBatch.h"
+#include "platform/Camera.h"
+#include "platform/FontLibrary.h"
+#include "platform/Node.h"
+#include "platform/Scene.h"
+#include "platform/Window.h"
+
+namespace {
+
+std::size_t g_allocations = 0;
+
+void* CountedAlloc(std::size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    return CountedAlloc(size);
+}
+void* operator new[](std::size_t size) {
+    return CountedAlloc(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return std::malloc(size == 0 ? 1 : size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+using namespace Ovalisk;
+
+constexpr float FrameDt = 1.0f / 60;
+constexpr int LastLevel = 49;
+
+// A hidden window for the drawing variant, made once; nullptr when no GL context can be had.
+Platform::Window* SharedWindow() {
+    static std::unique_ptr<Platform::Window> window = [] {
+        Platform::WindowOptions o;
+        o.Hidden = true;
+        o.VSync = false;
+        o.Width = 1600;
+        o.Height = 720;
+        std::string error;
+        auto w = Platform::Window::Create(o, error);
+        std::string fontError;
+        if (w) Platform::FontLibrary::Shared().OpenAll(fontError);
+        return w;
+    }();
+    return window.get();
+}
+
+// A match of the last level some seconds in: the player has linked out from each own cell and the
+// computer opponents have been playing.
+class MidMatch {
+public:
+    explicit MidMatch(bool draw) : _draw(draw) {
+        _cam.SetViewport(1600, 720);
+        _cam.OrthoHalfHeight = 380;
+        Start();
+    }
+
+    // One frame; a match that got decided is replaced by a fresh one, outside the timing.
+    void Frame(benchmark::State& state) {
+        _view->Frame(FrameDt);
+        if (_view->Ended()) {
+            state.PauseTiming();
+            const std::size_t before = g_allocations;
+            Start();
+            Restarts += g_allocations - before;
+            state.ResumeTiming();
+        }
+    }
+
+    // Allocations made by replacing decided matches, which the per-frame count leaves out.
+    std::size_t Restarts = 0;
+
+    size_t Vertices() const {
+        const Game::MatchRenderer* r = _view->Renderer();
+        if (r == nullptr) return 0;
+        return r->Background()->V.VertexCount() + r->Field()->V.VertexCount() + r->Trails()->V.VertexCount();
+    }
+    size_t FieldVertices() const {
+        const Game::MatchRenderer* r = _view->Renderer();
+        return r == nullptr ? 0 : r->Field()->V.VertexCount();
+    }
+
+private:
+    void Start() {
+        if (_view != nullptr) {
+            _view->GetNode()->Destroy();
+            _scene.FlushDestroyed();
+        }
+        const Core::LevelDef& level = Core::Levels::All()[LastLevel];
+        _view = Game::GameView::Create(_scene.Root(), level, _cam, false, _draw);
+        Core::World& w = *_view->World();
+        for (Core::Cell& c : w.Cells) {
+            if (c.Faction != Core::Fac::Player) continue;
+            if (Core::Cell* target = w.CellNear(c.X, c.Y, 400, &c)) w.CreateTentacle(c, *target, Core::Fac::Player);
+        }
+        for (int i = 0; i < 8 * 60 && !_view->Ended(); ++i) _view->Frame(FrameDt);
+    }
+
+    bool _draw;
+    Platform::Scene _scene;
+    Platform::Camera _cam;
+    Game::GameView* _view = nullptr;
+};
+
+void Run(benchmark::State& state, bool draw) {
+    if (draw && SharedWindow() == nullptr) {
+        state.SkipWithError("no GLES 3.0 context for the drawing variant");
+        return;
+    }
+    MidMatch match(draw);
+    for (int i = 0; i < 120; ++i) match.Frame(state);  // warm the scratch lists and pools
+    const std::size_t before = g_allocations;
+    match.Restarts = 0;
+    for (auto _ : state) match.Frame(state);
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["allocs/frame"] = static_cast<double>(g_allocations - before - match.Restarts) / frames;
+    state.counters["vertices"] = static_cast<double>(match.Vertices());
+    state.counters["field_vertices"] = static_cast<double>(match.FieldVertices());
+}
+
+void BM_GameViewFrameHeadless(benchmark::State& state) {
+    Run(state, false);
+}
+void BM_GameViewFrameDrawn(benchmark::State& state) {
+    Run(state, true);
+}
+
+BENCHMARK(BM_GameViewFrameHeadless)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameViewFrameDrawn)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
