@@ -22,34 +22,35 @@ Node* Scene::CreateNode(std::string name, Node* parent) {
     return raw;
 }
 
-std::vector<Component*> Scene::LiveComponents() const {
-    std::vector<Component*> live;
-    std::vector<const Node*> stack{_root.get()};
-    while (!stack.empty()) {
-        const Node* node = stack.back();
-        stack.pop_back();
+void Scene::CollectLive() {
+    _frameLive.clear();
+    _walk.clear();
+    _walk.push_back(_root.get());
+    while (!_walk.empty()) {
+        const Node* node = _walk.back();
+        _walk.pop_back();
         if (!node->ActiveSelf() || node->IsDestroyed()) continue;
         for (const auto& c : node->_components) {
-            if (c->IsLive() && !c->IsDestroyed()) live.push_back(c.get());
+            if (c->IsLive() && !c->IsDestroyed()) _frameLive.push_back(c.get());
         }
-        for (auto it = node->_children.rbegin(); it != node->_children.rend(); ++it)
-            stack.push_back(it->get());
+        for (auto it = node->_children.rbegin(); it != node->_children.rend(); ++it) _walk.push_back(it->get());
     }
-    return live;
 }
 
 void Scene::Update(float dt) {
     // Work from a list taken before the passes: hooks may add, remove or reorder nodes, but
     // nothing is freed before FlushDestroyed, so the pointers stay valid for the whole frame.
-    std::vector<Component*> live = LiveComponents();
+    // The lists keep their capacity, so a steady scene updates without allocating.
+    if (_updating) return;
+    CollectLive();
     auto runs = [](const Component* c) {
         return c->IsLive() && !c->IsDestroyed() && !c->GetNode()->IsDestroyed();
     };
     _updating = true;
-    for (Component* c : live) {
+    for (Component* c : _frameLive) {
         if (runs(c)) c->Update(dt);
     }
-    for (Component* c : live) {
+    for (Component* c : _frameLive) {
         if (runs(c)) c->LateUpdate(dt);
     }
     _updating = false;

@@ -36,13 +36,16 @@ private:
     friend class Node;
     friend class Component;
 
-    std::vector<Component*> LiveComponents() const;
+    // Fills _frameLive with the components to run this frame, in tree order.
+    void CollectLive();
     void TearDown(Node& node);
 
     std::unique_ptr<Node> _root;
     std::vector<Node*> _pendingNodes;
     std::vector<Component*> _pendingComponents;
     bool _updating = false;
+    std::vector<Component*> _frameLive;
+    std::vector<const Node*> _walk;
 };
 
 }  // namespace Ovalisk::Platform
