@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config python3
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri
   libfreetype-dev nlohmann-json3-dev libstb-dev fonts-noto-cjk
   libgtest-dev libgmock-dev libbenchmark-dev
