@@ -1,5 +1,6 @@
 #include "game/SafeArea.h"
 
+#include "platform/UIRect.h"
 #include "platform/Window.h"
 
 namespace Ovalisk::Game {
@@ -17,6 +18,12 @@ void SafeArea::Apply(const Platform::Device::Rect& safe, int width, int height) 
     if (safe == _last || width == 0 || height == 0) return;
     _last = safe;
     _anchors = AnchorsFor(safe, width, height);
+    if (Platform::UIRect* rect = Platform::UIRect::Of(GetNode())) {
+        rect->AnchorMin = _anchors.Min;
+        rect->AnchorMax = _anchors.Max;
+        rect->SizeDelta = {0, 0};
+        rect->AnchoredPosition = {0, 0};
+    }
     Changed.Raise(_anchors);
 }
 

@@ -12,8 +12,9 @@ class Window;
 namespace Ovalisk::Game {
 
 // Fits a UI node to the part of the screen free of notches and rounded corners. Every frame it
-// reads the device's safe area; when that changed, it works out the anchors that make a node
-// cover exactly that area (with zero offsets) and raises Changed, by which the node applies them.
+// reads the device's safe area; when that changed, it sets its node's anchors so that the node
+// covers exactly that area (with zero offsets; the node's parent spans the whole screen) and
+// raises Changed for anyone who lays out by the safe area too.
 class SafeArea : public Platform::Component {
 public:
     // Anchors as fractions of the screen, (0, 0) at the bottom-left corner, y up.

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "game/UIVertexList.h"
+#include "platform/UIVertexList.h"
 #include "platform/Mesh.h"
 
 namespace Ovalisk::Game {
@@ -398,7 +398,7 @@ bool VectorMesh::WriteTo(Platform::Mesh& mesh) const {
     return mesh.Upload(streams, Indices(), error);
 }
 
-void VectorMesh::WriteTo(UIVertexList& vh) const {
+void VectorMesh::WriteTo(Platform::UIVertexList& vh) const {
     vh.Clear();
     vh.Reserve(_n, _ni);
     for (size_t k = 0; k < _n; ++k) vh.AddVert({_v[k], _c[k], _u0[k], _u1[k], _u2[k], _u3[k], _u4[k]});

@@ -8,11 +8,10 @@
 
 namespace Ovalisk::Platform {
 class Mesh;
-}
+class UIVertexList;
+}  // namespace Ovalisk::Platform
 
 namespace Ovalisk::Game {
-
-class UIVertexList;
 
 // Immediate-mode builder of the game's vector drawing. Every shape becomes one quad (or a band of
 // quads along a path) whose vertices describe the shape in five extra channels; the "SDFShape"
@@ -126,7 +125,7 @@ public:
     // Replaces the mesh's content with this frame's geometry. False when the mesh refuses it.
     bool WriteTo(Platform::Mesh& mesh) const;
     // Replaces a UI element's vertex list; u4 travels in the list's tangent channel.
-    void WriteTo(UIVertexList& vh) const;
+    void WriteTo(Platform::UIVertexList& vh) const;
 
     size_t VertexCount() const { return _n; }
     size_t IndexCount() const { return _ni; }

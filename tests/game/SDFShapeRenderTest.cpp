@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/UIVertexList.h"
+#include "platform/UIVertexList.h"
 #include "game/VectorMesh.h"
 #include "platform/Camera.h"
 #include "platform/Material.h"
@@ -49,7 +49,7 @@ protected:
         if (path == Path::Batch) {
             EXPECT_TRUE(v.WriteTo(mesh));
         } else {
-            UIVertexList list;
+            Platform::UIVertexList list;
             v.WriteTo(list);
             std::string error;
             EXPECT_TRUE(mesh.Upload(list.Streams(), list.Indices(), error)) << error;

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/Node.h"
+#include "platform/Scene.h"
+#include "platform/UIRect.h"
+
 namespace Ovalisk::Game {
 namespace {
 
@@ -51,6 +55,23 @@ TEST(SafeArea, AppliesOnlyChangesAndNeverOnAnEmptyScreen) {
     area.Apply({0, 0, 2400, 1080}, 2400, 1080);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(area.Current(), (SafeArea::Anchors{{0, 0}, {1, 1}}));
+}
+
+// On a UI node the component itself lays the node over the safe area, inside a full-screen parent.
+TEST(SafeArea, SetsItsNodesAnchorsWithZeroOffsets) {
+    Platform::Scene scene;
+    Platform::UIRect* screen = scene.CreateNode("Screen")->AddComponent<Platform::UIRect>();
+    screen->Stretch();
+    Platform::UIRect* rect = Platform::UIRect::Create(screen->GetNode(), "Safe");
+    rect->AnchoredPosition = {30, -12};
+    SafeArea* area = rect->GetNode()->AddComponent<SafeArea>(nullptr);
+    area->Apply({120, 108, 2160, 918}, 2400, 1080);
+    EXPECT_FLOAT_EQ(rect->AnchorMin.X, 0.05f);
+    EXPECT_FLOAT_EQ(rect->AnchorMin.Y, 0.05f);
+    EXPECT_FLOAT_EQ(rect->AnchorMax.X, 0.95f);
+    EXPECT_FLOAT_EQ(rect->AnchorMax.Y, 0.9f);
+    EXPECT_EQ(rect->SizeDelta, (Platform::Vec2{0, 0}));
+    EXPECT_EQ(rect->AnchoredPosition, (Platform::Vec2{0, 0}));
 }
 
 }  // namespace

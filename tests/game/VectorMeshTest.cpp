@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/UIVertexList.h"
+#include "platform/UIVertexList.h"
 
 namespace Ovalisk::Game {
 namespace {
@@ -703,14 +703,14 @@ TEST(VectorMeshUi, WritesEveryVertexAndTriangleIntoTheList) {
     VectorMesh m;
     m.Disc(1, 2, 10, Red, Green, 0.5f, Blue, 0.4f);
     m.Strip(Path, false, 2, 4, Red, Blue, 1);
-    UIVertexList vh;
+    Platform::UIVertexList vh;
     vh.AddVert({});
     vh.AddTriangle(0, 0, 0);
     m.WriteTo(vh);
     ASSERT_EQ(vh.VertexCount(), m.VertexCount());
     EXPECT_EQ(vh.Indices(), Indices(m));
     for (size_t v = 0; v < m.VertexCount(); ++v) {
-        UIVertex u = vh.Vertex(v);
+        Platform::UIVertex u = vh.Vertex(v);
         EXPECT_EQ(u.Position, m.Positions()[v]);
         EXPECT_EQ(u.Color, m.Colors()[v]);
         EXPECT_EQ(u.U0, m.Channel(0)[v]);

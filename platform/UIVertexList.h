@@ -6,15 +6,15 @@
 #include "platform/Mesh.h"
 #include "platform/Vector.h"
 
-namespace Ovalisk::Game {
+namespace Ovalisk::Platform {
 
 // One vertex of a UI graphic: position in UI units, RGBA8 colour (r lowest byte) and five shape
 // channels. U0..U3 are the UI texture channels; U4 is the tangent slot, where UI graphics pass their
 // fifth vector (a vector mesh's third gradient vector, a styled box's radial radii or shadow offset).
 struct UIVertex {
-    Platform::Vec3 Position;
+    Vec3 Position;
     uint32_t Color = 0xFFFFFFFFu;
-    Platform::Vec4 U0, U1, U2, U3, U4;
+    Vec4 U0, U1, U2, U3, U4;
 };
 
 // The vertex list a UI graphic fills when its mesh is rebuilt: vertices plus triangles of three
@@ -60,13 +60,13 @@ public:
     const std::vector<uint32_t>& Indices() const { return _idx; }
 
     // The list as GPU streams (channel 4 = U4, the tangent slot).
-    Platform::MeshStreams Streams() const { return {_pos, _col, {_ch[0], _ch[1], _ch[2], _ch[3], _ch[4]}}; }
+    MeshStreams Streams() const { return {_pos, _col, {_ch[0], _ch[1], _ch[2], _ch[3], _ch[4]}}; }
 
 private:
-    std::vector<Platform::Vec3> _pos;
+    std::vector<Vec3> _pos;
     std::vector<uint32_t> _col;
-    std::vector<Platform::Vec4> _ch[Platform::ChannelCount];
+    std::vector<Vec4> _ch[ChannelCount];
     std::vector<uint32_t> _idx;
 };
 
-}  // namespace Ovalisk::Game
+}  // namespace Ovalisk::Platform

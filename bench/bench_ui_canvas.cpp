@@ -1,0 +1,208 @@
+#include <GLES3/gl3.h>
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "platform/FontLibrary.h"
+#include "platform/Scene.h"
+#include "platform/UICanvas.h"
+#include "platform/UICanvasGroup.h"
+#include "platform/UIClip.h"
+#include "platform/UIGraphic.h"
+#include "platform/UIImage.h"
+#include "platform/UIText.h"
+#include "platform/Window.h"
+#include "ui/DesignBox.h"
+
+// Every heap allocation of the process is counted, so a frame can prove it allocates nothing.
+namespace {
+
+std::atomic<long> allocations{0};
+
+void* CountedAlloc(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    return CountedAlloc(size);
+}
+void* operator new[](std::size_t size) {
+    return CountedAlloc(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return std::malloc(size == 0 ? 1 : size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+using namespace Ovalisk;
+using Platform::UIRect;
+
+namespace {
+
+Platform::Window& SharedWindow() {
+    static std::unique_ptr<Platform::Window> window = [] {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        Platform::WindowOptions options;
+        options.Width = 1200;
+        options.Height = 540;
+        options.Hidden = true;
+        options.VSync = false;
+        std::string error;
+        auto w = Platform::Window::Create(options, error);
+        if (!w) {
+            std::fprintf(stderr, "no GL context: %s\n", error.c_str());
+            std::abort();
+        }
+        return w;
+    }();
+    return *window;
+}
+
+// A screen of about 200 nodes: a header, a scrolling list of 30 cards (box, icon, two labels,
+// a button box), a few faded panels.
+void BuildScreen(Platform::UICanvas& canvas) {
+    std::string error;
+    Platform::Font* font = Platform::FontLibrary::Shared().Get("Body", error);
+    Platform::Node* root = canvas.GetNode();
+    UIRect* list = UIRect::Create(root, "List");
+    list->SizeDelta = {1600, 900};
+    list->GetNode()->AddComponent<Platform::UIClip>();
+    for (int i = 0; i < 30; ++i) {
+        UIRect* card = UIRect::Create(list->GetNode(), "Card");
+        card->SizeDelta = {1500, 120};
+        card->AnchoredPosition = {0, 400.0f - 140 * i};
+        auto* box = card->GetNode()->AddComponent<UI::DesignBox>();
+        box->HasFill = true;
+        box->Radius = {24, 24, 24, 24};
+        box->StrokeWidth = 2;
+        box->Shadows.push_back({0, {0, 0, 0, 0.5f}, {0, 6}, 16, 0});
+        UIRect* icon = UIRect::Create(card->GetNode(), "Icon");
+        icon->SizeDelta = {90, 90};
+        icon->AnchoredPosition = {-680, 0};
+        icon->GetNode()->AddComponent<Platform::UIImage>();
+        for (int k = 0; k < 2; ++k) {
+            UIRect* label = UIRect::Create(card->GetNode(), "Label");
+            label->SizeDelta = {600, 50};
+            label->AnchoredPosition = {-200, k == 0 ? 25.0f : -25.0f};
+            auto* text = label->GetNode()->AddComponent<Platform::UIText>();
+            text->SetFont(font);
+            text->SetFontSize(36);
+            text->SetText(k == 0 ? "第 " + std::to_string(i + 1) + " 关 · 三星" : "奖励 1,250 金币");
+        }
+        UIRect* button = UIRect::Create(card->GetNode(), "Btn");
+        button->SizeDelta = {220, 80};
+        button->AnchoredPosition = {600, 0};
+        auto* b = button->GetNode()->AddComponent<UI::DesignBox>();
+        b->HasFill = true;
+        b->Ellipse = true;
+    }
+    for (int i = 0; i < 20; ++i) {
+        UIRect* panel = UIRect::Create(root, "Panel");
+        panel->SizeDelta = {100, 100};
+        panel->AnchoredPosition = {-1100.0f + 110 * i, 480};
+        panel->GetNode()->AddComponent<Platform::UICanvasGroup>()->Alpha = 0.6f;
+        panel->GetNode()->AddComponent<UI::DesignBox>()->HasFill = true;
+    }
+}
+
+// One frame of a screen nothing changed on: layout check, no mesh rebuilt, the batches drawn.
+void BM_UnchangedScreenFrame(benchmark::State& state) {
+    Platform::Window& window = SharedWindow();
+    window.MakeCurrent();
+    Platform::Scene scene;
+    Platform::UICanvas* canvas = Platform::UICanvas::Create(scene);
+    canvas->SetScreenSize(window.DrawableWidth(), window.DrawableHeight());
+    BuildScreen(*canvas);
+    window.BindFramebuffer();
+    for (int i = 0; i < 3; ++i) canvas->Render();
+    glFinish();
+
+    long rebuilt = 0;
+    long before = allocations.load();
+    for (auto _ : state) {
+        canvas->Render();
+        glFinish();
+        rebuilt += canvas->LastFrame().MeshesRebuilt;
+    }
+    long allocated = allocations.load() - before;
+    state.counters["graphics"] = canvas->LastFrame().Graphics;
+    state.counters["batches"] = canvas->LastFrame().Batches;
+    state.counters["meshes_rebuilt"] = static_cast<double>(rebuilt);
+    state.counters["allocations"] = static_cast<double>(allocated);
+}
+BENCHMARK(BM_UnchangedScreenFrame)->Unit(benchmark::kMicrosecond);
+
+// The same screen with one panel fading: nothing rebuilt, the batches recomposed once a frame.
+void BM_FadingScreenFrame(benchmark::State& state) {
+    Platform::Window& window = SharedWindow();
+    window.MakeCurrent();
+    Platform::Scene scene;
+    Platform::UICanvas* canvas = Platform::UICanvas::Create(scene);
+    canvas->SetScreenSize(window.DrawableWidth(), window.DrawableHeight());
+    BuildScreen(*canvas);
+    auto* group = scene.Root().Find("Panel")->GetComponent<Platform::UICanvasGroup>();
+    window.BindFramebuffer();
+    for (int i = 0; i < 3; ++i) {
+        group->Alpha = 0.5f + 0.1f * static_cast<float>(i);
+        canvas->Render();
+    }
+    long rebuilt = 0, frame = 0;
+    long before = allocations.load();
+    for (auto _ : state) {
+        group->Alpha = 0.5f + 0.4f * static_cast<float>(frame++ % 2);
+        canvas->Render();
+        glFinish();
+        rebuilt += canvas->LastFrame().MeshesRebuilt;
+    }
+    long allocated = allocations.load() - before;
+    state.counters["meshes_rebuilt"] = static_cast<double>(rebuilt);
+    state.counters["allocations"] = static_cast<double>(allocated);
+}
+BENCHMARK(BM_FadingScreenFrame)->Unit(benchmark::kMicrosecond);
+
+// The canvas's own share of an unchanged frame: the layout walk and the change check, no GL.
+void BM_UnchangedScreenRefresh(benchmark::State& state) {
+    Platform::Window& window = SharedWindow();
+    window.MakeCurrent();
+    Platform::Scene scene;
+    Platform::UICanvas* canvas = Platform::UICanvas::Create(scene);
+    canvas->SetScreenSize(window.DrawableWidth(), window.DrawableHeight());
+    BuildScreen(*canvas);
+    window.BindFramebuffer();
+    canvas->Render();
+    for (int i = 0; i < 3; ++i) canvas->Refresh();
+    long changed = 0;
+    long before = allocations.load();
+    for (auto _ : state) changed += canvas->Refresh() ? 1 : 0;
+    // Read before the counters below, which allocate.
+    long allocated = allocations.load() - before;
+    state.counters["changed"] = static_cast<double>(changed);
+    state.counters["allocations"] = static_cast<double>(allocated);
+}
+BENCHMARK(BM_UnchangedScreenRefresh)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
