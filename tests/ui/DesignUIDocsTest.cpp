@@ -1,0 +1,250 @@
+// Every design document committed under resources/UI is checked against the exporter's format
+// and the tree rules the builder relies on, and is built once on a real canvas.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "platform/Resources.h"
+#include "tests/ui/DesignUITestSupport.h"
+#include "ui/ImageInfo.h"
+
+namespace Ovalisk::UI {
+namespace {
+
+using Json = nlohmann::json;
+
+std::vector<std::string> CommittedDesigns() {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(Platform::Resources::Root() / "UI")) {
+        if (e.path().extension() == ".json") names.push_back(e.path().stem());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+Json ReadDoc(const std::string& design) {
+    std::ifstream in(Platform::Resources::Root() / "UI" / (design + ".json"));
+    std::stringstream text;
+    text << in.rdbuf();
+    return Json::parse(text.str(), nullptr, false);
+}
+
+// Collects every way a document departs from the format, with the node it concerns.
+class FormatCheck {
+public:
+    explicit FormatCheck(std::string design) : _design(std::move(design)) {}
+    std::vector<std::string> Problems;
+
+    void Check(const Json& doc) {
+        if (!doc.is_object()) return Fail("document", "is not a JSON object");
+        if (doc.value("w", 0.0) != 2400 || doc.value("h", 0.0) != 1080) Fail("document", "is not 2400 x 1080");
+        if (!doc.contains("nodes") || !doc["nodes"].is_array() || doc["nodes"].empty()) {
+            return Fail("document", "has no nodes");
+        }
+        const Json& nodes = doc["nodes"];
+        std::set<std::string> ids;
+        for (size_t i = 0; i < nodes.size(); ++i) CheckNode(nodes, i, ids);
+    }
+
+private:
+    void Fail(const std::string& where, const std::string& what) { Problems.push_back(_design + " " + where + ": " + what); }
+
+    static bool IsColour(const Json& c) {
+        if (!c.is_array() || (c.size() != 3 && c.size() != 4)) return false;
+        for (const Json& v : c) {
+            if (!v.is_number() || v.get<double>() < 0 || v.get<double>() > 1) return false;
+        }
+        return true;
+    }
+
+    void CheckGrad(const Json& g, const std::string& at) {
+        int type = g.value("type", -1);
+        if (type < 0 || type > 2) Fail(at, "gradient type must be 0, 1 or 2");
+        for (const char* key : {"angle", "cx", "cy", "rx", "ry"}) {
+            if (!g.contains(key) || !g[key].is_number()) Fail(at, std::string("gradient lacks ") + key);
+        }
+        if (!g.contains("stops") || !g["stops"].is_array() || g["stops"].empty()) return Fail(at, "gradient has no stops");
+        double last = 0;
+        for (const Json& s : g["stops"]) {
+            double t = s.value("t", -1.0);
+            if (t < last || t > 1) Fail(at, "stops must rise within 0..1");
+            last = t;
+            if (!s.contains("c") || !IsColour(s["c"])) Fail(at, "stop colour");
+        }
+    }
+
+    void CheckStroke(const Json& s, const std::string& at) {
+        if (!s.is_object() || s.value("w", -1.0) < 0) Fail(at, "stroke width");
+        if (!s.contains("color") || !IsColour(s["color"])) Fail(at, "stroke colour");
+    }
+
+    void CheckNode(const Json& nodes, size_t i, std::set<std::string>& ids) {
+        const Json& n = nodes[i];
+        std::string at = "node " + std::to_string(i);
+        if (!n.is_object()) return Fail(at, "is not an object");
+        // The fixed keys the exporter always writes; "op" above all, whose absence would hide the node.
+        for (const char* key : {"id", "name", "tag", "k", "p", "x", "y", "w", "h", "rot", "op"}) {
+            if (!n.contains(key)) Fail(at, std::string("lacks ") + key);
+        }
+        std::string name = n.value("name", "");
+        at += " \"" + name + "\"";
+        if (name.find(" · ") == std::string::npos && name.find(" / ") == std::string::npos) {
+            Fail(at, "name is not bilingual (\"Kind · 中文\")");
+        }
+        if (!ids.insert(n.value("id", "")).second) Fail(at, "id is not unique");
+        int p = n.value("p", 0);
+        if (i == 0 && p >= 0) Fail(at, "node 0 must be the root");
+        if (i > 0 && (p < 0 || p >= static_cast<int>(i))) Fail(at, "parent must be an earlier node (one root per design)");
+        std::string k = n.value("k", "");
+        if (k != "box" && k != "text" && k != "img" && !k.empty()) Fail(at, "unknown kind " + k);
+        double op = n.value("op", -1.0);
+        if (op < 0 || op > 1) Fail(at, "opacity outside 0..1");
+        if (n.value("w", -1.0) < 0 || n.value("h", -1.0) < 0) Fail(at, "negative size");
+        if (n.contains("bg") && !IsColour(n["bg"])) Fail(at, "bg");
+        if (n.contains("radius") && (!n["radius"].is_array() || n["radius"].size() != 4)) Fail(at, "radius needs 4 numbers");
+        if (n.contains("avg") && (!n["avg"].is_array() || n["avg"].size() != 3)) Fail(at, "avg needs 3 numbers");
+        if (n.contains("grad")) {
+            for (const Json& g : n["grad"]) CheckGrad(g, at);
+        }
+        if (n.contains("stroke")) CheckStroke(n["stroke"], at);
+        if (n.contains("shadow")) {
+            for (const Json& s : n["shadow"]) {
+                std::string kind = s.value("kind", "");
+                if (kind != "box" && kind != "drop" && kind != "inset") Fail(at, "shadow kind " + kind);
+                if (!s.contains("color") || !IsColour(s["color"])) Fail(at, "shadow colour");
+            }
+        }
+        if (k == "text") {
+            if (!n.contains("text") || !n["text"].contains("s") || !n["text"]["s"].is_string()) Fail(at, "text without s");
+            if (n.contains("text") && n["text"].value("size", 0.0) <= 0) Fail(at, "text size");
+            if (n.contains("text") && n["text"].contains("stroke")) CheckStroke(n["text"]["stroke"], at);
+        } else if (n.contains("text")) {
+            Fail(at, "text style on a " + k + " node");
+        }
+        if (k == "img") {
+            std::string img = n.value("img", "");
+            std::string stem = img.size() > 4 ? img.substr(0, img.size() - 4) : img;
+            std::string error;
+            if (img.empty() || !Platform::Resources::Find("UI/" + _design + "/" + stem, ".png", error)) {
+                Fail(at, "image " + img + " is missing");
+            }
+        }
+    }
+
+    std::string _design;
+};
+
+class DesignUIDocsTest : public Testing::DesignFixture {};
+
+// The checker itself must see the faults it is there for.
+TEST(DesignUIFormatCheckTest, SpotsBrokenNodes) {
+    auto node = [](const std::string& name, int p) {
+        return Json{{"id", name}, {"name", name}, {"tag", ""}, {"k", "box"}, {"p", p}, {"x", 0},
+                    {"y", 0},     {"w", 10},      {"h", 10},  {"rot", 0},   {"op", 1}};
+    };
+    struct Case {
+        const char* Fault;
+        std::function<void(Json&)> Break;
+    } cases[] = {
+        {"lacks op", [](Json& n) { n[1].erase("op"); }},
+        {"not bilingual", [](Json& n) { n[1]["name"] = "Button"; }},
+        {"earlier node", [](Json& n) { n[1]["p"] = 1; }},
+        {"unknown kind", [](Json& n) { n[1]["k"] = "circle"; }},
+        {"id is not unique", [](Json& n) { n[1]["id"] = n[0]["id"]; }},
+        {"radius needs 4", [](Json& n) { n[1]["radius"] = {1, 2}; }},
+        {"bg", [](Json& n) { n[1]["bg"] = {2, 0, 0}; }},
+        {"stops must rise", [](Json& n) {
+             n[1]["grad"] = {{{"type", 1}, {"angle", 0}, {"cx", 0}, {"cy", 0}, {"rx", 0}, {"ry", 0},
+                              {"stops", {{{"t", 0.5}, {"c", {1, 1, 1}}}, {{"t", 0.2}, {"c", {1, 1, 1}}}}}}};
+         }},
+        {"text without s", [](Json& n) { n[1]["k"] = "text"; }},
+        {"image", [](Json& n) {
+             n[1]["k"] = "img";
+             n[1]["img"] = "nowhere.png";
+         }},
+    };
+    for (const Case& c : cases) {
+        Json nodes = {node("Root · 根", -1), node("Btn · 按钮", 0)};
+        FormatCheck clean("t_check");
+        clean.Check({{"w", 2400}, {"h", 1080}, {"nodes", nodes}});
+        EXPECT_TRUE(clean.Problems.empty()) << clean.Problems.front();
+        c.Break(nodes);
+        FormatCheck check("t_check");
+        check.Check({{"w", 2400}, {"h", 1080}, {"nodes", nodes}});
+        bool found = false;
+        for (const std::string& p : check.Problems) found |= p.find(c.Fault) != std::string::npos;
+        EXPECT_TRUE(found) << c.Fault;
+    }
+}
+
+TEST_F(DesignUIDocsTest, CommittedDocumentsFollowTheFormat) {
+    std::vector<std::string> designs = CommittedDesigns();
+    ASSERT_FALSE(designs.empty()) << "no documents under " << (Platform::Resources::Root() / "UI");
+    for (const std::string& design : designs) {
+        FormatCheck check(design);
+        check.Check(ReadDoc(design));
+        for (const std::string& p : check.Problems) ADD_FAILURE() << p;
+    }
+}
+
+TEST_F(DesignUIDocsTest, CommittedDocumentsBuildCompletely) {
+    for (const std::string& design : CommittedDesigns()) {
+        DesignUI::Screen s = DesignUI::Build(design, canvas->GetNode(), true);
+        ASSERT_TRUE(s.Ok()) << s.Error;
+        Json doc = ReadDoc(design);
+        size_t built = 0;
+        for (const auto& [name, list] : s.ByName) built += list.size();
+        EXPECT_EQ(built, doc["nodes"].size()) << design;
+        // Every image node shows its picture, with the average colour the exporter recorded.
+        for (const Json& n : doc["nodes"]) {
+            if (n.value("k", "") != "img") continue;
+            bool found = false;
+            for (Platform::Node* node : s.FindAll(n.value("name", ""))) {
+                Platform::Node* img = node->FindChild("Img");
+                if (!img) continue;
+                found = true;
+                auto* info = img->GetComponent<ImageInfo>();
+                ASSERT_NE(info, nullptr) << design << " " << n.value("name", "");
+                EXPECT_GE(info->Avg.X, 0);
+            }
+            EXPECT_TRUE(found) << design << " " << n.value("name", "") << " has no picture";
+        }
+        s.Root->Destroy();
+        scene.FlushDestroyed();
+    }
+}
+
+TEST_F(DesignUIDocsTest, IconImagesAreFoundByKey) {
+    // The sample menu's coin chip carries the "coin" icon.
+    std::shared_ptr<Platform::Texture> coin = DesignUI::IconTex("sample_menu", "coin");
+    ASSERT_NE(coin, nullptr);
+    EXPECT_EQ(coin->Width(), 64);
+    EXPECT_EQ(DesignUI::IconTex("sample_menu", "no-such-icon"), nullptr);
+}
+
+TEST_F(DesignUIDocsTest, LitAndDimStarsDifferByAverageColour) {
+    DesignUI::Screen s = DesignUI::Build("sample_menu", canvas->GetNode(), true);
+    ASSERT_TRUE(s.Ok()) << s.Error;
+    std::vector<Platform::Node*> stars = s.FindAll("Star · 星");
+    ASSERT_EQ(stars.size(), 3u);
+    auto avg = [](Platform::Node* star) { return star->FindChild("Img")->GetComponent<ImageInfo>()->Avg; };
+    // A lit star is gold (blue below 0.6, red near 1); the dim one is a dark blue-grey.
+    for (int lit : {0, 1}) {
+        EXPECT_LT(avg(stars[lit]).Z, 0.6f);
+        EXPECT_GT(avg(stars[lit]).X, 0.8f);
+    }
+    EXPECT_LT(avg(stars[2]).X, 0.4f);
+    EXPECT_GT(avg(stars[2]).Z, avg(stars[2]).X);
+    // The padded star's picture is larger than its node by the padding on every side.
+    EXPECT_EQ(Platform::UIRect::Of(stars[2]->FindChild("Img"))->Size(), (Platform::Vec2{108, 108}));
+}
+
+}  // namespace
+}  // namespace Ovalisk::UI
