@@ -23,11 +23,15 @@ const char* LaunchOptions::Usage() {
     return "usage: ovalisk [--level N] [--frames N]\n"
            "       ovalisk -gesturetest LOG\n"
            "       ovalisk -shots DIR\n"
+           "       ovalisk -uishots DIR [design,...]\n"
            "  --level N         play level N (1 to 50, default 1); a won level goes on to the next\n"
            "  --frames N        quit after N frames (for headless runs)\n"
            "  -gesturetest LOG  feed synthetic touches through the input, log each outcome to LOG;\n"
            "                    exits 1 on any mismatch\n"
-           "  -shots DIR        play scripted matches and write screenshots into DIR\n";
+           "  -shots DIR        play scripted matches and write screenshots into DIR\n"
+           "  -uishots DIR [design,...]\n"
+           "                    draw designs (all by default) over a demo match at 2400x1080 and\n"
+           "                    at 4:3, and write them into DIR\n";
 }
 
 std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* argv, std::string& error) {
@@ -40,7 +44,8 @@ std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* a
             o.Run = Mode::Help;
             return o;
         }
-        if (arg != "--level" && arg != "--frames" && arg != "-gesturetest" && arg != "-shots") {
+        if (arg != "--level" && arg != "--frames" && arg != "-gesturetest" && arg != "-shots" &&
+            arg != "-uishots") {
             error = "unknown argument '" + std::string(arg) + "'";
             return std::nullopt;
         }
@@ -64,7 +69,7 @@ std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* a
             continue;
         }
         if (devSwitch) {
-            error = "-gesturetest and -shots cannot be combined";
+            error = "-gesturetest, -shots and -uishots cannot be combined";
             return std::nullopt;
         }
         if (value.empty()) {
@@ -72,8 +77,10 @@ std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* a
             return std::nullopt;
         }
         devSwitch = true;
-        o.Run = arg == "-gesturetest" ? Mode::GestureTest : Mode::Shots;
+        o.Run = arg == "-gesturetest" ? Mode::GestureTest : arg == "-shots" ? Mode::Shots : Mode::UiShots;
         o.Path = value;
+        // The design list is optional: taken when the next argument is not another option.
+        if (o.Run == Mode::UiShots && i + 1 < argc && argv[i + 1][0] != '-') o.Designs = argv[++i];
     }
     return o;
 }

@@ -55,9 +55,11 @@ void MatchStage::BeginFrame() {
     _camera->SetViewport(_window->DrawableWidth(), _window->DrawableHeight());
 }
 
-void MatchStage::Render(float dt) {
+void MatchStage::Render(float dt) { RenderTo(_window->DrawableWidth(), _window->DrawableHeight(), dt); }
+
+void MatchStage::RenderTo(int width, int height, float dt) {
     Runner::Update(dt);
-    _post->Begin(_window->DrawableWidth(), _window->DrawableHeight(), _camera->Background);
+    _post->Begin(width, height, _camera->Background);
     VectorBatch::SubmitAll(_renderer);
     MatchLabels::SubmitAll(_renderer);
     _renderer.Flush(*_camera);

@@ -43,6 +43,9 @@ public:
     // Start of a frame: the camera follows the drawable's size.
     void BeginFrame();
     void Render(float dt);
+    // The same drawing into whatever target is bound, of that size (screenshots of screens over
+    // the field).
+    void RenderTo(int width, int height, float dt);
 
 private:
     MatchStage() = default;

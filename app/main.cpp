@@ -7,9 +7,11 @@
 #include "app/LaunchOptions.h"
 #include "app/MatchShots.h"
 #include "app/MatchStage.h"
+#include "core/Levels.h"
 #include "game/GameView.h"
 #include "platform/Device.h"
 #include "platform/FrameLoop.h"
+#include "ui/UiShots.h"
 
 using namespace Ovalisk;
 
@@ -43,6 +45,28 @@ int Play(const Game::LaunchOptions& options) {
     return 0;
 }
 
+// Draws the designs over a demo match of the first level, as the menus will show them.
+int ShootScreens(const Game::LaunchOptions& options) {
+    std::string error;
+    Game::MatchStage::Options hidden;
+    hidden.Hidden = true;
+    std::unique_ptr<Game::MatchStage> stage = Game::MatchStage::Open(hidden, error);
+    if (!stage) {
+        std::cerr << "ovalisk: " << error << "\n";
+        return 1;
+    }
+    Game::GameView::Create(stage->Field(), Core::Levels::All()[0], stage->Camera(), true);
+    UI::UiShots::DrawField = [&stage](int width, int height, float dt) {
+        stage->Camera().SetViewport(width, height);
+        stage->GetScene().Update(dt);
+        stage->RenderTo(width, height, dt);
+    };
+    const bool ok = UI::UiShots::Run(options.Path, UI::UiShots::ParseList(options.Designs), error);
+    UI::UiShots::DrawField = nullptr;
+    if (!ok) std::cerr << "ovalisk: " << error << "\n";
+    return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,6 +88,7 @@ int main(int argc, char** argv) {
             if (code != 0) std::cerr << "ovalisk: " << error << "\n";
             return code;
         }
+        case Game::LaunchOptions::Mode::UiShots: return ShootScreens(*options);
         case Game::LaunchOptions::Mode::Play: break;
     }
     return Play(*options);
