@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "core/Fac.h"
 #include "game/CellAtlas.h"
@@ -64,8 +65,14 @@ MatchRenderer::MatchRenderer(GameView& view) : _view(view), _rng(Core::Rng::From
     _pathS.reserve(256);
     _drag.reserve(128);
     _dragS.reserve(128);
-    _bp.reserve(64);
-    _bs.reserve(64);
+    _bp.reserve(256);
+    _bs.reserve(256);
+    // The effects' lists at the sizes a busy match reaches, so that its peaks cost no allocation.
+    _sparks.reserve(512);
+    _flashes.reserve(64);
+    _bits.reserve(128);
+    _floaters.reserve(64);
+    _floaterPool.reserve(64);
     _rainbowAt = [this](float d) { return Theme::SkinColor(Theme::CurrentSkin(), d * 0.004f + _view._t); };
     Platform::Node* parent = view.GetNode();
     if (parent == nullptr) return;
@@ -91,6 +98,7 @@ void MatchRenderer::Setup() {
     _world = _view._world.get();
     _cfx.clear();
     _tfx.clear();
+    _tfxLive = 0;
     _sparks.clear();
     _flashes.clear();
     _floaters.clear();
@@ -103,6 +111,8 @@ void MatchRenderer::Setup() {
     if (_world == nullptr || _labels == nullptr) return;
     _labels->Clear();
     CellAtlas::Load();
+    // Room for a few tentacles per cell, so the table is not regrown as the match fills up.
+    _tfx.reserve(std::max<size_t>(64, 4 * _world->Cells.size()));
 
     Core::Rng gen(NameSeed(_view._level.Name));
     int nextMini = 1;
@@ -173,7 +183,9 @@ void MatchRenderer::Draw(float dt) {
     m.Clear();
     DrawMotes(m, dt);
     UpdateAttackers();
+    ++_frame;
     for (Core::Tentacle* t : _world->Tentacles) DrawTentacle(m, *t, dt);
+    RetireTentFx();
     for (const Core::Burst* b : _world->Bursts) DrawBurst(m, *b);
     DrawFailLines(m, dt);
     DrawIntents(m, dt);
@@ -280,7 +292,7 @@ void MatchRenderer::AddSpark(Core::V2 p, uint32_t c, float vMin, float vMax) {
     _sparks.push_back(s);
 }
 
-void MatchRenderer::Float(Core::V2 p, const std::string& s, uint32_t c) {
+void MatchRenderer::Float(Core::V2 p, std::string_view s, uint32_t c) {
     if (_view._demo || _labels == nullptr) return;
     MatchLabels::Label* label = nullptr;
     if (!_floaterPool.empty()) {
@@ -441,22 +453,22 @@ void MatchRenderer::OnBurstHit(Core::Burst& b) {
         fx->Tide.Kick(0.9f, c.X >= b.X0 ? 1.0f : -1.0f);
     }
     const int colourOf = b.Friendly || c.Faction == Fac::Neutral ? b.Faction : c.Faction;
-    _scratch.assign(b.Friendly ? "+" : "-").append(std::to_string(EventNumber(b.Energy)));
-    Float({c.X, c.Y + 1.2f * r + 10}, _scratch, Color(colourOf));
+    const NumberText text(b.Friendly ? '+' : '-', EventNumber(b.Energy));
+    Float({c.X, c.Y + 1.2f * r + 10}, text.View(), Color(colourOf));
 }
 
 void MatchRenderer::OnClashCut(float x, float y, float e, int fa, int fb) {
     AddFlash({x, y}, 0.25f, 4, 26, 4, Theme::White);
     for (int i = 0; i < 18; ++i) AddSpark({x, y}, Color(i % 2 == 0 ? fa : fb), 60, 200);
-    _scratch.assign("-").append(std::to_string(EventNumber(e)));
-    Float({x - 14, y + 16}, _scratch, Color(fb));
-    Float({x + 14, y + 16}, _scratch, Color(fa));
+    const NumberText text('-', EventNumber(e));
+    Float({x - 14, y + 16}, text.View(), Color(fb));
+    Float({x + 14, y + 16}, text.View(), Color(fa));
 }
 
 void MatchRenderer::OnRetracted(Core::Tentacle& t, float n) {
     if (n < 0.5f || t.Src == nullptr || t.Src->Faction != t.Faction) return;
-    _scratch.assign("+").append(std::to_string(EventNumber(n)));
-    Float({t.Src->X, t.Src->Y + 1.2f * t.Src->Radius() + 10}, _scratch, Color(t.Faction));
+    const NumberText text('+', EventNumber(n));
+    Float({t.Src->X, t.Src->Y + 1.2f * t.Src->Radius() + 10}, text.View(), Color(t.Faction));
 }
 
 void MatchRenderer::OnRevived(Core::Cell& c) {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 #include "core/Event.h"
@@ -55,13 +55,20 @@ public:
         explicit CellFx(float phase) : Phase(phase), Tide(phase) {}
     };
 
+    // Shimmers running on one tentacle at once: each lives 1.6 s and one starts every 1.2 s, so
+    // two at most; the room for four covers long frames.
+    static constexpr int MaxSweeps = 4;
+
     struct TentFx {
+        int Id = 0;  // of the tentacle
         Core::TState Prev = Core::TState::Extend;
         float Flow = 0;       // scroll of the scales, world units
         float MeetFlash = 0;  // seconds left of the flash when a clash begins
         float PrevLen = -1;
-        float SweepTimer = 0;       // seconds to the next shimmer
-        std::vector<float> Sweeps;  // age of each running shimmer
+        float SweepTimer = 0;                   // seconds to the next shimmer
+        std::array<float, MaxSweeps> Sweeps{};  // age of each running shimmer, oldest first
+        int SweepCount = 0;
+        uint32_t Frame = 0;  // the last Draw that met the tentacle
     };
 
     struct Spark {
@@ -117,7 +124,7 @@ public:
     void AddFlash(Core::V2 p, float dur, float r0, float r1, float w, uint32_t c);
     void AddSpark(Core::V2 p, uint32_t c, float vMin, float vMax);
     // A floating text at p (nothing in demo mode).
-    void Float(Core::V2 p, const std::string& s, uint32_t c);
+    void Float(Core::V2 p, std::string_view s, uint32_t c);
     void CaptureFx(const Core::Cell& c, int to);
     // The tint of flying and previewed scales: the rainbow skin's colour for the player wearing it.
     uint32_t ScaleTint(int faction) const;
@@ -149,6 +156,8 @@ private:
     void DrawMotes(VectorMesh& m, float dt);
     void UpdateAttackers();
     void DrawTentacle(VectorMesh& m, Core::Tentacle& t, float dt);
+    TentFx& TentFxOf(const Core::Tentacle& t);
+    void RetireTentFx();
     void BuildPath(const Core::Tentacle& t, float len, float total);
     Platform::Vec2 PathAt(float s, Platform::Vec2& dir) const;
     void DrawBurst(VectorMesh& m, const Core::Burst& b);
@@ -186,7 +195,11 @@ private:
     VectorBatch* _fx = nullptr;
 
     std::vector<CellFx> _cfx;  // one per cell, in World::Cells order
-    std::unordered_map<int, TentFx> _tfx;
+    // Records of the tentacles alive now, by rising id, in the first _tfxLive places; those after
+    // them are free for new tentacles.
+    std::vector<TentFx> _tfx;
+    size_t _tfxLive = 0;
+    uint32_t _frame = 0;  // Draw calls so far
     std::vector<Spark> _sparks;
     std::vector<Flash> _flashes;
     std::vector<Mote> _motes;
@@ -210,7 +223,6 @@ private:
     float _halfW = 0;
     float _halfH = 0;
     Core::Rng _rng;
-    std::string _scratch;  // floating numbers' text
 
     // Subscription tokens, so the handlers leave with the renderer.
     Core::Event<Core::Cell&, int, int>::Token _captureToken = 0;

@@ -1,6 +1,6 @@
 #include <algorithm>
 #include <cmath>
-#include <string>
+#include <string_view>
 
 #include "core/Fac.h"
 #include "game/CellAtlas.h"
@@ -120,7 +120,8 @@ void MatchRenderer::UpdateLabel(const Core::Cell& c, CellFx& fx, int tier, float
     if (fx.Shown >= 0 && value > fx.Shown) fx.Pop = 0.12f;
     if (value != fx.Shown) {
         fx.Shown = value;
-        label.Text.SetText(value == -2 ? std::string("?") : std::to_string(value));
+        const NumberText number('\0', value);
+        label.Text.SetText(value == -2 ? std::string_view("?") : number.View());
     }
     float pulse = 1;
     if (fx.Pop > 0) {

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <string_view>
 
 #include "core/V2.h"
 #include "game/Theme.h"
@@ -36,5 +39,22 @@ inline float OutBack(float t) {
 inline float Dist(Core::V2 a, Core::V2 b) {
     return std::hypot(a.X - b.X, a.Y - b.Y);
 }
+
+// A whole number as label text, after an optional sign character ('\0' for none), in a buffer of
+// its own: the numbers change every few frames and must not cost a string each time.
+class NumberText {
+public:
+    NumberText(char sign, int value) {
+        char* out = _chars.data();
+        if (sign != '\0') *out++ = sign;
+        out = std::to_chars(out, _chars.data() + _chars.size(), value).ptr;
+        _size = static_cast<size_t>(out - _chars.data());
+    }
+    std::string_view View() const { return {_chars.data(), _size}; }
+
+private:
+    std::array<char, 16> _chars{};  // a sign, a minus and ten digits fit
+    size_t _size = 0;
+};
 
 }  // namespace Ovalisk::Game::MatchDraw

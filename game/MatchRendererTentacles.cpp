@@ -1,5 +1,8 @@
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 #include "core/Fac.h"
 #include "game/CellAtlas.h"
@@ -58,13 +61,42 @@ Vec2 MatchRenderer::PathAt(float s, Vec2& dir) const {
     return _path[i] + d * f;
 }
 
-void MatchRenderer::DrawTentacle(VectorMesh& m, Core::Tentacle& t, float dt) {
-    auto [it, fresh] = _tfx.try_emplace(t.Id);
-    TentFx& fx = it->second;
-    if (fresh) {
-        fx.Prev = t.State;
-        fx.SweepTimer = 0.15f;
+// Tentacles come and go all match long under ever new ids; their records are recycled so that
+// neither the table grows nor a new tentacle costs an allocation.
+MatchRenderer::TentFx& MatchRenderer::TentFxOf(const Core::Tentacle& t) {
+    const auto live = _tfx.begin() + static_cast<std::ptrdiff_t>(_tfxLive);
+    auto it = std::lower_bound(_tfx.begin(), live, t.Id, [](const TentFx& fx, int id) { return fx.Id < id; });
+    if (it == live || it->Id != t.Id) {
+        const auto at = it - _tfx.begin();
+        if (_tfxLive == _tfx.size()) _tfx.emplace_back();
+        TentFx& fresh = _tfx[_tfxLive];
+        fresh = TentFx{};
+        fresh.Id = t.Id;
+        fresh.Prev = t.State;
+        fresh.SweepTimer = 0.15f;
+        // Tentacles born in the same frame may come in any order; keep the ids rising.
+        std::rotate(_tfx.begin() + at, _tfx.begin() + static_cast<std::ptrdiff_t>(_tfxLive),
+                    _tfx.begin() + static_cast<std::ptrdiff_t>(_tfxLive) + 1);
+        ++_tfxLive;
+        it = _tfx.begin() + at;
     }
+    it->Frame = _frame;
+    return *it;
+}
+
+// Drops the records of tentacles this frame's drawing did not meet, keeping the rest in order.
+void MatchRenderer::RetireTentFx() {
+    size_t kept = 0;
+    for (size_t i = 0; i < _tfxLive; ++i) {
+        if (_tfx[i].Frame != _frame) continue;
+        if (kept != i) std::swap(_tfx[kept], _tfx[i]);
+        ++kept;
+    }
+    _tfxLive = kept;
+}
+
+void MatchRenderer::DrawTentacle(VectorMesh& m, Core::Tentacle& t, float dt) {
+    TentFx& fx = TentFxOf(t);
     if (t.State == TState::Clash && fx.Prev != TState::Clash) fx.MeetFlash = 0.12f;
     fx.Prev = t.State;
     if (t.Len < 1) return;
@@ -91,18 +123,20 @@ void MatchRenderer::DrawTentacle(VectorMesh& m, Core::Tentacle& t, float dt) {
     if (t.FlowNow > 0 && pumping) {
         fx.SweepTimer -= dt;
         while (fx.SweepTimer <= 0) {
-            fx.Sweeps.push_back(0);
+            if (fx.SweepCount < MaxSweeps) fx.Sweeps[static_cast<size_t>(fx.SweepCount++)] = 0;
             fx.SweepTimer += 1.2f;
         }
     } else {
         fx.SweepTimer = 0.15f;
     }
     const float last = _pathS.back();
-    for (size_t i = fx.Sweeps.size(); i-- > 0;) {
+    for (auto i = static_cast<size_t>(fx.SweepCount); i-- > 0;) {
         float& age = fx.Sweeps[i];
         age += dt;
         if (age >= 1.6f || retracting) {
-            fx.Sweeps.erase(fx.Sweeps.begin() + static_cast<std::ptrdiff_t>(i));
+            std::copy(fx.Sweeps.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                      fx.Sweeps.begin() + fx.SweepCount, fx.Sweeps.begin() + static_cast<std::ptrdiff_t>(i));
+            --fx.SweepCount;
             continue;
         }
         const float h = age / 1.6f;

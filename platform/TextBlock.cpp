@@ -1,5 +1,7 @@
 #include "platform/TextBlock.h"
 
+#include "platform/TextUtf8.h"
+
 namespace Ovalisk::Platform {
 
 void TextBlock::SetFont(Font* font) {
@@ -8,9 +10,10 @@ void TextBlock::SetFont(Font* font) {
     _layoutDirty = _geometryDirty = _meshDirty = true;
 }
 
-void TextBlock::SetText(std::string text) {
+void TextBlock::SetText(std::string_view text) {
     if (text == _text) return;
-    _text = std::move(text);
+    _text.assign(text);
+    TextUtf8::Decode(_text, _codePoints);
     _layoutDirty = _geometryDirty = _meshDirty = true;
 }
 
@@ -34,7 +37,11 @@ void TextBlock::SetEffect(const TextEffect& effect) {
 
 const TextLayoutResult& TextBlock::Layout() {
     if (_layoutDirty) {
-        _layout = _font != nullptr ? TextLayout::Lay(_text, *_font, _settings) : TextLayoutResult{};
+        if (_font != nullptr) {
+            TextLayout::Lay(_codePoints, *_font, _settings, _layout);
+        } else {
+            _layout = TextLayoutResult{};
+        }
         _layoutDirty = false;
     }
     return _layout;
@@ -42,8 +49,11 @@ const TextLayoutResult& TextBlock::Layout() {
 
 const TextGeometry& TextBlock::Geometry() {
     if (_geometryDirty) {
-        _geometry =
-            _font != nullptr ? TextMeshBuilder::Build(Layout(), *_font, _colors, _effect) : TextGeometry{};
+        if (_font != nullptr) {
+            TextMeshBuilder::Build(Layout(), *_font, _colors, _effect, _geometry);
+        } else {
+            _geometry = TextGeometry{};
+        }
         _geometryDirty = false;
     }
     return _geometry;
@@ -62,12 +72,26 @@ bool TextBlock::Sync(std::string& error) {
     return true;
 }
 
+// Measured with the block's own layout when the settings match, else into the scratch layout;
+// the same figures as TextLayout::PreferredWidth / PreferredHeight without their fresh lists.
 float TextBlock::PreferredWidth() {
-    return _font != nullptr ? TextLayout::PreferredWidth(_text, *_font, _settings) : 0.0f;
+    if (_font == nullptr) return 0.0f;
+    TextLayoutSettings unwrapped = _settings;
+    unwrapped.Wrap = false;
+    return Measure(unwrapped).Width + _settings.Margins.Left + _settings.Margins.Right;
 }
 
 float TextBlock::PreferredHeight(float width) {
-    return _font != nullptr ? TextLayout::PreferredHeight(_text, *_font, _settings, width) : 0.0f;
+    if (_font == nullptr) return 0.0f;
+    TextLayoutSettings sized = _settings;
+    sized.Rect.Width = width;
+    return Measure(sized).Height + _settings.Margins.Top + _settings.Margins.Bottom;
+}
+
+const TextLayoutResult& TextBlock::Measure(const TextLayoutSettings& settings) {
+    if (settings == _settings) return Layout();
+    TextLayout::Lay(_codePoints, *_font, settings, _measure);
+    return _measure;
 }
 
 }  // namespace Ovalisk::Platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/Font.h"
 #include "platform/TextLayout.h"
@@ -11,11 +12,12 @@ namespace Ovalisk::Platform {
 
 // One text as a label keeps it: font, string, layout settings, colours and effects, with the
 // layout, the glyph quads and the GPU mesh each redone only after a change that affects it (a new
-// colour keeps the layout; setting the same text again redoes nothing).
+// colour keeps the layout; setting the same text again redoes nothing). Every list is refilled in
+// place, so a label whose number or colour changes each frame allocates nothing once warm.
 class TextBlock {
 public:
     void SetFont(Font* font);
-    void SetText(std::string text);
+    void SetText(std::string_view text);
     void SetSettings(const TextLayoutSettings& settings);
     void SetColors(const TextColors& colors);
     void SetEffect(const TextEffect& effect);
@@ -39,13 +41,19 @@ public:
     float PreferredHeight(float width);
 
 private:
+    // The layout of the text under `settings` (needs the font).
+    const TextLayoutResult& Measure(const TextLayoutSettings& settings);
+
     Font* _font = nullptr;
     std::string _text;
+    std::u32string _codePoints;
     TextLayoutSettings _settings;
     TextColors _colors;
     TextEffect _effect;
 
     TextLayoutResult _layout;
+    // Scratch for measuring under other settings than the block's own.
+    TextLayoutResult _measure;
     TextGeometry _geometry;
     TextMesh _mesh;
     bool _layoutDirty = true;

@@ -13,6 +13,8 @@ namespace {
 constexpr float FitTolerance = 1e-3f;
 constexpr int TabSpaces = 4;
 constexpr char32_t ZeroWidthSpace = 0x200B;
+// Room for a short number at least, so a counting label's list is sized once, not per new digit.
+constexpr size_t MinReservedGlyphs = 6;
 
 constexpr std::u32string_view Closers = U"，。、；：？！）」』】》〉〕］｝〗〙’”…‥—～·・ー々％‰℃,.;:!?)]}%";
 constexpr std::u32string_view Openers = U"（「『【《〈〔［｛〖〘‘“([{¥￥$";
@@ -33,11 +35,6 @@ bool IsInvisible(char32_t c) {
     return c < 0x20 || (c >= 0x7F && c < 0xA0) || (c >= 0x200C && c <= 0x200F) ||
            (c >= 0x2060 && c <= 0x2064) || (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFEFF;
 }
-
-struct LineRange {
-    size_t Begin = 0;
-    size_t End = 0;
-};
 
 // Measures and breaks one text at one size. Advances are in drawing units.
 class Setter {
@@ -67,27 +64,39 @@ public:
         return _source.Kerning(previous, current) * _scale;
     }
 
-    // Splits [begin, end) (one paragraph, no "\n" inside) into lines no wider than wrapWidth.
-    void BreakParagraph(size_t begin, size_t end, float wrapWidth, std::vector<LineRange>& lines) {
+    // Splits [begin, end) (one paragraph, no "\n" inside) into lines no wider than wrapWidth; each
+    // new line has only its character range set.
+    void BreakParagraph(size_t begin, size_t end, float wrapWidth, std::vector<TextLine>& lines) {
         size_t start = begin;
         do {
             const size_t stop = FindLineEnd(start, end, wrapWidth);
-            lines.push_back({start, stop});
+            TextLine line;
+            line.TextBegin = static_cast<int>(start);
+            line.TextEnd = static_cast<int>(stop);
+            lines.push_back(line);
             start = stop;
             while (start < end && IsBreakSpace(_text[start])) ++start;
         } while (start < end);
     }
 
-    // Width of a line: from its first pen position to the end of its last non-blank advance.
-    float Width(LineRange line, std::vector<float>* penPositions = nullptr) {
-        float pen = 0, width = 0;
-        for (size_t i = line.Begin; i < line.End; ++i) {
-            if (i > line.Begin) pen += Kerning(_text[i - 1], _text[i]);
-            if (penPositions != nullptr) penPositions->push_back(pen);
+    // Walks the characters [begin, end) of a line, handing each with its pen position to `visit`.
+    template <typename Visit>
+    void Pens(size_t begin, size_t end, Visit visit) {
+        float pen = 0;
+        for (size_t i = begin; i < end; ++i) {
+            if (i > begin) pen += Kerning(_text[i - 1], _text[i]);
             const float advance = Advance(_text[i]);
-            if (!IsBreakSpace(_text[i]) && !IsInvisible(_text[i])) width = pen + advance;
+            visit(i, pen, advance);
             pen += advance + SpacingAfter(_text[i]);
         }
+    }
+
+    // Width of a line: from its first pen position to the end of its last non-blank advance.
+    float Width(size_t begin, size_t end) {
+        float width = 0;
+        Pens(begin, end, [&](size_t i, float pen, float advance) {
+            if (!IsBreakSpace(_text[i]) && !IsInvisible(_text[i])) width = pen + advance;
+        });
         return width;
     }
 
@@ -171,8 +180,23 @@ TextLayoutResult TextLayout::Lay(std::string_view utf8, GlyphSource& source,
 
 TextLayoutResult TextLayout::Lay(std::u32string_view text, GlyphSource& source,
                                  const TextLayoutSettings& settings) {
-    Setter setter(text, source, settings);
     TextLayoutResult result;
+    Lay(text, source, settings, result);
+    return result;
+}
+
+void TextLayout::Lay(std::u32string_view text, GlyphSource& source, const TextLayoutSettings& settings,
+                     TextLayoutResult& result) {
+    std::vector<PlacedGlyph> glyphs = std::move(result.Glyphs);
+    std::vector<TextLine> lines = std::move(result.Lines);
+    glyphs.clear();
+    lines.clear();
+    result = TextLayoutResult{};
+    result.Glyphs = std::move(glyphs);
+    result.Lines = std::move(lines);
+    result.Glyphs.reserve(std::max(text.size(), MinReservedGlyphs));
+
+    Setter setter(text, source, settings);
     result.Scale = setter.Scale();
 
     const TextRect& rect = settings.Rect;
@@ -187,13 +211,12 @@ TextLayoutResult TextLayout::Lay(std::u32string_view text, GlyphSource& source,
     const float wrapWidth =
         settings.Wrap && innerWidth > 0 ? innerWidth : std::numeric_limits<float>::infinity();
 
-    std::vector<LineRange> ranges;
     if (!text.empty()) {
         size_t begin = 0;
         while (true) {
             const size_t newline = text.find(U'\n', begin);
             const size_t end = newline == std::u32string_view::npos ? text.size() : newline;
-            setter.BreakParagraph(begin, end, wrapWidth, ranges);
+            setter.BreakParagraph(begin, end, wrapWidth, result.Lines);
             if (newline == std::u32string_view::npos) break;
             begin = newline + 1;
         }
@@ -204,7 +227,7 @@ TextLayoutResult TextLayout::Lay(std::u32string_view text, GlyphSource& source,
     const float descender = -face.Descender * result.Scale;
     const float lineAdvance =
         face.LineHeight * result.Scale + settings.LineSpacing * settings.FontSize / 100.0f;
-    const size_t count = ranges.size();
+    const size_t count = result.Lines.size();
     result.Height = count == 0 ? 0 : ascender + descender + lineAdvance * static_cast<float>(count - 1);
 
     float blockTop = top;
@@ -212,23 +235,20 @@ TextLayoutResult TextLayout::Lay(std::u32string_view text, GlyphSource& source,
     if (settings.AlignV == TextAlignV::Bottom) blockTop = bottom + result.Height;
 
     bool anyLine = false;
-    std::vector<float> pens;
     for (size_t n = 0; n < count; ++n) {
-        const LineRange range = ranges[n];
-        pens.clear();
-        TextLine line;
-        line.Width = setter.Width(range, &pens);
+        TextLine& line = result.Lines[n];
+        const auto begin = static_cast<size_t>(line.TextBegin);
+        const auto end = static_cast<size_t>(line.TextEnd);
+        line.Width = setter.Width(begin, end);
         line.Baseline = blockTop - ascender - lineAdvance * static_cast<float>(n);
         line.X = left;
         if (settings.AlignH == TextAlignH::Center) line.X = left + (innerWidth - line.Width) * 0.5f;
         if (settings.AlignH == TextAlignH::Right) line.X = right - line.Width;
         line.FirstGlyph = static_cast<int>(result.Glyphs.size());
-        line.TextBegin = static_cast<int>(range.Begin);
-        line.TextEnd = static_cast<int>(range.End);
-        for (size_t i = range.Begin; i < range.End; ++i) {
+        setter.Pens(begin, end, [&](size_t i, float pen, float) {
             const char32_t c = text[i];
-            if (IsBreakSpace(c) || IsInvisible(c)) continue;
-            const PlacedGlyph glyph{c, line.X + pens[i - range.Begin], line.Baseline, static_cast<int>(n)};
+            if (IsBreakSpace(c) || IsInvisible(c)) return;
+            const PlacedGlyph glyph{c, line.X + pen, line.Baseline, static_cast<int>(n)};
             result.Glyphs.push_back(glyph);
             const GlyphMetrics& metrics = source.Metrics(c);
             if (metrics.HasInk) {
@@ -237,13 +257,12 @@ TextLayoutResult TextLayout::Lay(std::u32string_view text, GlyphSource& source,
                         glyph.X + metrics.InkRight * result.Scale,
                         glyph.Baseline + metrics.InkTop * result.Scale);
             }
-        }
+        });
         line.GlyphCount = static_cast<int>(result.Glyphs.size()) - line.FirstGlyph;
         result.Width = std::max(result.Width, line.Width);
         Include(result.Bounds, anyLine, line.X, line.Baseline - descender, line.X + line.Width,
                 line.Baseline + ascender);
         if (line.Width > innerWidth + FitTolerance) result.Overflows = true;
-        result.Lines.push_back(line);
     }
     if (!anyLine) {
         float x = left;
@@ -252,7 +271,6 @@ TextLayoutResult TextLayout::Lay(std::u32string_view text, GlyphSource& source,
         result.Bounds = {x, blockTop, 0, 0};
     }
     if (result.Height > top - bottom + FitTolerance) result.Overflows = true;
-    return result;
 }
 
 float TextLayout::PreferredWidth(std::string_view utf8, GlyphSource& source,

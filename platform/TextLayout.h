@@ -89,6 +89,10 @@ public:
                                 const TextLayoutSettings& settings);
     static TextLayoutResult Lay(std::string_view utf8, GlyphSource& source,
                                 const TextLayoutSettings& settings);
+    // The same into `out`, replacing its contents but keeping its lists' storage, so a text set
+    // again and again (a fading or counting label) allocates nothing once its lists have grown.
+    static void Lay(std::u32string_view text, GlyphSource& source, const TextLayoutSettings& settings,
+                    TextLayoutResult& out);
 
     // Width the text needs on one line per paragraph, margins included.
     static float PreferredWidth(std::string_view utf8, GlyphSource& source,

@@ -1,29 +1,27 @@
 #include "platform/TextMesh.h"
 
+#include <cstddef>
+
 #include "platform/GlyphTextures.h"
 
 namespace Ovalisk::Platform {
 
-// Meshes of the previous upload are refilled in place, so a label that changes every frame keeps
-// its GPU buffers.
+// Parts of the previous upload are refilled in place, so a label that changes every frame keeps
+// its GPU buffers and its list.
 bool TextMesh::Upload(const TextGeometry& geometry, GlyphAtlas& atlas, std::string& error) {
-    std::vector<Part> previous = std::move(_parts);
-    _parts.clear();
-    for (size_t i = 0; i < geometry.Parts.size(); ++i) {
+    const size_t count = geometry.Parts.size();
+    if (_parts.size() > count)
+        _parts.erase(_parts.begin() + static_cast<std::ptrdiff_t>(count), _parts.end());
+    for (size_t i = 0; i < count; ++i) {
         const TextGeometry::Part& source = geometry.Parts[i];
-        Part part;
+        if (i == _parts.size()) _parts.push_back({0, std::make_unique<Mesh>(), nullptr});
+        Part& part = _parts[i];
         part.Page = source.Page;
         part.Mat = GlyphTextures::MaterialFor(atlas, source.Page, error);
-        if (!part.Mat) {
+        if (!part.Mat || !part.Geometry->Upload(source.Streams(), source.Indices, error)) {
             _parts.clear();
             return false;
         }
-        part.Geometry = i < previous.size() ? std::move(previous[i].Geometry) : std::make_unique<Mesh>();
-        if (!part.Geometry->Upload(source.Streams(), source.Indices, error)) {
-            _parts.clear();
-            return false;
-        }
-        _parts.push_back(std::move(part));
     }
     return true;
 }

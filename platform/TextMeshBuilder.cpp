@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace Ovalisk::Platform {
 
@@ -18,13 +19,40 @@ Vec4 ColorAt(const TextColors& c, const TextRect& block, float x, float y) {
     return Lerp(Lerp(c.BottomLeft, c.BottomRight, s), Lerp(c.TopLeft, c.TopRight, s), t);
 }
 
-TextGeometry::Part& PartFor(TextGeometry& geometry, int page) {
-    for (auto& part : geometry.Parts) {
-        if (part.Page == page) return part;
+// Empties every part, keeping the streams' storage for the parts the next build claims.
+void Empty(TextGeometry& geometry) {
+    for (TextGeometry::Part& part : geometry.Parts) {
+        part.Positions.clear();
+        part.Colors.clear();
+        for (auto& channel : part.Channels) channel.clear();
+        part.Indices.clear();
     }
-    geometry.Parts.push_back({});
-    geometry.Parts.back().Page = page;
-    return geometry.Parts.back();
+    geometry.QuadCount = 0;
+}
+
+// Room for a few glyphs at least, so a short label's streams are sized once instead of growing
+// step by step as its number gains digits.
+constexpr size_t MinReservedQuads = 6;
+
+// Sizes a claimed part's streams for `quads` glyphs at once (all of the text could land on it).
+void Reserve(TextGeometry::Part& part, size_t quads) {
+    quads = std::max(quads, MinReservedQuads);
+    part.Positions.reserve(quads * 4);
+    part.Colors.reserve(quads * 4);
+    for (auto& channel : part.Channels) channel.reserve(quads * 4);
+    part.Indices.reserve(quads * 6);
+}
+
+// The part of `page` among the first `used` ones, else the next emptied part claimed for it.
+TextGeometry::Part& PartFor(TextGeometry& geometry, size_t& used, int page, size_t quads) {
+    for (size_t i = 0; i < used; ++i) {
+        if (geometry.Parts[i].Page == page) return geometry.Parts[i];
+    }
+    if (used == geometry.Parts.size()) geometry.Parts.emplace_back();
+    TextGeometry::Part& part = geometry.Parts[used++];
+    part.Page = page;
+    Reserve(part, quads);
+    return part;
 }
 
 TextEffect Clamped(const TextEffect& e) {
@@ -56,8 +84,16 @@ uint32_t TextMeshBuilder::Pack(Vec4 color) {
 }
 
 TextGeometry TextMeshBuilder::Build(const TextLayoutResult& layout, Font& font, const TextColors& colors,
-                                    const TextEffect& rawEffect) {
+                                    const TextEffect& effect) {
     TextGeometry geometry;
+    Build(layout, font, colors, effect, geometry);
+    return geometry;
+}
+
+void TextMeshBuilder::Build(const TextLayoutResult& layout, Font& font, const TextColors& colors,
+                            const TextEffect& rawEffect, TextGeometry& geometry) {
+    Empty(geometry);
+    size_t used = 0;
     const TextEffect effect = Clamped(rawEffect);
     const bool underlay = effect.UnderlayColor.W > 0;
     const float size = static_cast<float>(font.Atlas().PageSize());
@@ -92,7 +128,7 @@ TextGeometry TextMeshBuilder::Build(const TextLayoutResult& layout, Font& font, 
                         static_cast<float>(slot.X + slot.Width) / size,
                         static_cast<float>(slot.Y + slot.Height) / size};
 
-        TextGeometry::Part& part = PartFor(geometry, slot.Page);
+        TextGeometry::Part& part = PartFor(geometry, used, slot.Page, layout.Glyphs.size());
         const auto first = static_cast<uint32_t>(part.Positions.size());
         const std::array<Vec3, 4> corners = {Vec3{x0, y0, 0}, Vec3{x1, y0, 0}, Vec3{x1, y1, 0},
                                              Vec3{x0, y1, 0}};
@@ -109,9 +145,9 @@ TextGeometry TextMeshBuilder::Build(const TextLayoutResult& layout, Font& font, 
         for (uint32_t index : {0u, 1u, 2u, 0u, 2u, 3u}) part.Indices.push_back(first + index);
         ++geometry.QuadCount;
     }
+    geometry.Parts.erase(geometry.Parts.begin() + static_cast<std::ptrdiff_t>(used), geometry.Parts.end());
     std::sort(geometry.Parts.begin(), geometry.Parts.end(),
               [](const auto& a, const auto& b) { return a.Page < b.Page; });
-    return geometry;
 }
 
 }  // namespace Ovalisk::Platform

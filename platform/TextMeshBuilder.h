@@ -73,6 +73,10 @@ class TextMeshBuilder {
 public:
     static TextGeometry Build(const TextLayoutResult& layout, Font& font, const TextColors& colors,
                               const TextEffect& effect = {});
+    // The same into `out`, replacing its contents but keeping the storage of its parts' streams,
+    // so a label rebuilt every frame (a fading colour) allocates nothing once they have grown.
+    static void Build(const TextLayoutResult& layout, Font& font, const TextColors& colors,
+                      const TextEffect& effect, TextGeometry& out);
     // RGBA 0..1 packed as RGBA8 with r in the lowest byte (values outside 0..1 are clamped).
     static uint32_t Pack(Vec4 color);
 };

@@ -21,6 +21,12 @@ int SequenceLength(unsigned char lead) {
 
 std::u32string TextUtf8::Decode(std::string_view utf8) {
     std::u32string out;
+    Decode(utf8, out);
+    return out;
+}
+
+void TextUtf8::Decode(std::string_view utf8, std::u32string& out) {
+    out.clear();
     out.reserve(utf8.size());
     size_t i = 0;
     while (i < utf8.size()) {
@@ -55,7 +61,6 @@ std::u32string TextUtf8::Decode(std::string_view utf8) {
         out.push_back(overlong || surrogate || cp > 0x10FFFF ? Replacement : cp);
         i += length;
     }
-    return out;
 }
 
 std::string TextUtf8::Encode(std::u32string_view text) {

@@ -14,6 +14,8 @@ public:
     static constexpr char32_t Replacement = 0xFFFD;
 
     static std::u32string Decode(std::string_view utf8);
+    // The same into `out`, replacing its contents but keeping its storage.
+    static void Decode(std::string_view utf8, std::u32string& out);
     static std::string Encode(std::u32string_view text);
 };
 
