@@ -15,42 +15,7 @@
 #include "core/Rng.h"
 #include "core/World.h"
 
-namespace {
-
-std::size_t g_allocations = 0;
-
-void* CountedAlloc(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return CountedAlloc(size);
-}
-void* operator new[](std::size_t size) {
-    return CountedAlloc(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return std::malloc(size == 0 ? 1 : size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "bench/AllocationCounter.h"
 
 using namespace Ovalisk::Core;
 
@@ -141,13 +106,13 @@ void StepBusyWorld(benchmark::State& state, const LevelDef& level) {
         if (m.Stale()) m.Start();
         m.D.Orders(*m.W);
         const auto begin = std::chrono::steady_clock::now();
-        const std::size_t before = g_allocations;
+        const long long before = Ovalisk::Bench::Allocations();
         for (int s = 0; s < DriveEvery; ++s) {
             m.W->Update(Step);
             tentacles += m.W->Tentacles.size();
             bursts += m.W->Bursts.size();
         }
-        allocations += g_allocations - before;
+        allocations += Ovalisk::Bench::Allocations() - before;
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - begin).count() / DriveEvery);
         m.Steps += DriveEvery;

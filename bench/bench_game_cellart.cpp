@@ -16,35 +16,7 @@
 #include "game/VectorMesh.h"
 #include "platform/Window.h"
 
-namespace {
-
-std::atomic<long long> allocations{0};
-
-}  // namespace
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return ::operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
+#include "bench/AllocationCounter.h"
 
 namespace {
 
@@ -73,8 +45,8 @@ struct Context {
 };
 
 void ReportAllocations(benchmark::State& state, long long before) {
-    state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
-                                                       benchmark::Counter::kAvgIterations);
+    state.counters["allocs/iter"] = benchmark::Counter(
+        static_cast<double>(Ovalisk::Bench::Allocations() - before), benchmark::Counter::kAvgIterations);
 }
 
 void BM_CellOrbWithTideShellAndPips(benchmark::State& state) {
@@ -85,7 +57,7 @@ void BM_CellOrbWithTideShellAndPips(benchmark::State& state) {
     tide.Kick(0.55f, 1);
     uint32_t col = Theme::FactionColors[2];
     float t = 0;
-    long long before = allocations.load();
+    long long before = Ovalisk::Bench::Allocations();
     for (auto _ : state) {
         m.Clear();
         float orb = CellArt::Orb(m, 100, 50, 36, 1, "R", col, &tide, col, false, 0, t, 1.3f, 1, K, 1);
@@ -109,7 +81,7 @@ void BM_TentacleScaleChain(benchmark::State& state) {
     }
     VectorMesh m;
     float t = 0;
-    long long before = allocations.load();
+    long long before = Ovalisk::Bench::Allocations();
     for (auto _ : state) {
         m.Clear();
         CellArt::ScaleChain(m, path, pathS, 300, 40 * t, "P", Theme::White, t, K, false, 300,

@@ -17,37 +17,7 @@
 #include "platform/Mesh.h"
 #include "platform/Window.h"
 
-namespace {
-
-std::atomic<long long> allocations{0};
-
-}  // namespace
-
-// Every C++ allocation of the program passes through here and is counted. The pairs below match
-// (malloc with free), which GCC cannot see across the replaced functions.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return ::operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
+#include "bench/AllocationCounter.h"
 
 namespace {
 
@@ -116,14 +86,14 @@ void BuildFrame(VectorMesh& m, const Scene& s, float t) {
 
 void ReportAllocations(benchmark::State& state, long long before) {
     state.counters["allocs/frame"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(Ovalisk::Bench::Allocations() - before) / static_cast<double>(state.iterations());
 }
 
 void BM_BuildFrame(benchmark::State& state) {
     VectorMesh m;
     Scene scene = MakeScene();
     BuildFrame(m, scene, 0);  // grow the lists to this frame's size once
-    long long before = allocations.load();
+    long long before = Ovalisk::Bench::Allocations();
     float t = 0;
     for (auto _ : state) {
         m.Clear();
@@ -156,7 +126,7 @@ void BM_BuildAndUpload(benchmark::State& state) {
         BuildFrame(m, scene, 0);
         m.WriteTo(mesh);  // grow the GPU buffers once
         glFinish();
-        long long before = allocations.load();
+        long long before = Ovalisk::Bench::Allocations();
         float t = 0;
         for (auto _ : state) {
             m.Clear();

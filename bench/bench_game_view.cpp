@@ -23,42 +23,7 @@
 #include "platform/Scene.h"
 #include "platform/Window.h"
 
-namespace {
-
-std::size_t g_allocations = 0;
-
-void* CountedAlloc(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return CountedAlloc(size);
-}
-void* operator new[](std::size_t size) {
-    return CountedAlloc(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return std::malloc(size == 0 ? 1 : size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "bench/AllocationCounter.h"
 
 namespace {
 
@@ -99,9 +64,9 @@ public:
         _view->Frame(FrameDt);
         if (_view->Ended()) {
             state.PauseTiming();
-            const std::size_t before = g_allocations;
+            const long long before = Ovalisk::Bench::Allocations();
             Start();
-            Restarts += g_allocations - before;
+            Restarts += Ovalisk::Bench::Allocations() - before;
             state.ResumeTiming();
         }
     }
@@ -130,7 +95,8 @@ private:
         Core::World& w = *_view->World();
         for (Core::Cell& c : w.Cells) {
             if (c.Faction != Core::Fac::Player) continue;
-            if (Core::Cell* target = w.CellNear(c.X, c.Y, 400, &c)) w.CreateTentacle(c, *target, Core::Fac::Player);
+            if (Core::Cell* target = w.CellNear(c.X, c.Y, 400, &c))
+                w.CreateTentacle(c, *target, Core::Fac::Player);
         }
         for (int i = 0; i < 8 * 60 && !_view->Ended(); ++i) _view->Frame(FrameDt);
     }
@@ -148,11 +114,12 @@ void Run(benchmark::State& state, bool draw) {
     }
     MidMatch match(draw);
     for (int i = 0; i < 120; ++i) match.Frame(state);  // warm the scratch lists and pools
-    const std::size_t before = g_allocations;
+    const long long before = Ovalisk::Bench::Allocations();
     match.Restarts = 0;
     for (auto _ : state) match.Frame(state);
     const double frames = static_cast<double>(state.iterations());
-    state.counters["allocs/frame"] = static_cast<double>(g_allocations - before - match.Restarts) / frames;
+    state.counters["allocs/frame"] =
+        static_cast<double>(Ovalisk::Bench::Allocations() - before - match.Restarts) / frames;
     state.counters["vertices"] = static_cast<double>(match.Vertices());
     state.counters["field_vertices"] = static_cast<double>(match.FieldVertices());
 }

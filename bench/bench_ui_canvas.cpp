@@ -20,43 +20,7 @@
 #include "platform/Window.h"
 #include "ui/DesignBox.h"
 
-// Every heap allocation of the process is counted, so a frame can prove it allocates nothing.
-namespace {
-
-std::atomic<long> allocations{0};
-
-void* CountedAlloc(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return CountedAlloc(size);
-}
-void* operator new[](std::size_t size) {
-    return CountedAlloc(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return std::malloc(size == 0 ? 1 : size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "bench/AllocationCounter.h"
 
 using namespace Ovalisk;
 using Platform::UIRect;
@@ -142,13 +106,13 @@ void BM_UnchangedScreenFrame(benchmark::State& state) {
     glFinish();
 
     long rebuilt = 0;
-    long before = allocations.load();
+    long long before = Ovalisk::Bench::Allocations();
     for (auto _ : state) {
         canvas->Render();
         glFinish();
         rebuilt += canvas->LastFrame().MeshesRebuilt;
     }
-    long allocated = allocations.load() - before;
+    long long allocated = Ovalisk::Bench::Allocations() - before;
     state.counters["graphics"] = canvas->LastFrame().Graphics;
     state.counters["batches"] = canvas->LastFrame().Batches;
     state.counters["meshes_rebuilt"] = static_cast<double>(rebuilt);
@@ -171,14 +135,14 @@ void BM_FadingScreenFrame(benchmark::State& state) {
         canvas->Render();
     }
     long rebuilt = 0, frame = 0;
-    long before = allocations.load();
+    long long before = Ovalisk::Bench::Allocations();
     for (auto _ : state) {
         group->Alpha = 0.5f + 0.4f * static_cast<float>(frame++ % 2);
         canvas->Render();
         glFinish();
         rebuilt += canvas->LastFrame().MeshesRebuilt;
     }
-    long allocated = allocations.load() - before;
+    long long allocated = Ovalisk::Bench::Allocations() - before;
     state.counters["meshes_rebuilt"] = static_cast<double>(rebuilt);
     state.counters["allocations"] = static_cast<double>(allocated);
 }
@@ -196,10 +160,10 @@ void BM_UnchangedScreenRefresh(benchmark::State& state) {
     canvas->Render();
     for (int i = 0; i < 3; ++i) canvas->Refresh();
     long changed = 0;
-    long before = allocations.load();
+    long long before = Ovalisk::Bench::Allocations();
     for (auto _ : state) changed += canvas->Refresh() ? 1 : 0;
     // Read before the counters below, which allocate.
-    long allocated = allocations.load() - before;
+    long long allocated = Ovalisk::Bench::Allocations() - before;
     state.counters["changed"] = static_cast<double>(changed);
     state.counters["allocations"] = static_cast<double>(allocated);
 }

@@ -23,23 +23,7 @@
 #include "ui/DesignUI.h"
 #include "ui/UiShots.h"
 
-namespace {
-
-std::atomic<long> allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-// The replacements pair malloc with free; GCC cannot see that through the inlined allocators.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "bench/AllocationCounter.h"
 
 namespace {
 
@@ -143,17 +127,18 @@ void BM_UnchangedScreenFrame(benchmark::State& state) {
     long frames = 0, updateAllocs = 0, renderAllocs = 0, rebuilt = 0;
     for (auto _ : state) {
         uint64_t meshes = Platform::UIGraphic::RebuildCount();
-        long before = allocations.load(std::memory_order_relaxed);
+        long long before = Ovalisk::Bench::Allocations();
         stage.Scene.Update(1.0f / 60);
-        long updated = allocations.load(std::memory_order_relaxed);
+        long updated = Ovalisk::Bench::Allocations();
         stage.Target->Bind();
         Platform::Renderer::Clear({0, 0, 0, 1});
         stage.Canvas->Render();
         UI::Backdrop::ServeSnapshots(ScreenW, ScreenH);
         stage.Target->Unbind();
         updateAllocs += updated - before;
-        renderAllocs += allocations.load(std::memory_order_relaxed) - updated;
-        rebuilt += static_cast<long>(Platform::UIGraphic::RebuildCount() - meshes) + stage.Canvas->LastFrame().MeshesRebuilt;
+        renderAllocs += Ovalisk::Bench::Allocations() - updated;
+        rebuilt += static_cast<long>(Platform::UIGraphic::RebuildCount() - meshes) +
+                   stage.Canvas->LastFrame().MeshesRebuilt;
         ++frames;
         Finish();
     }
