@@ -131,7 +131,8 @@ public:
 
     int ActiveTentacles() {
         int n = 0;
-        for (const Core::Tentacle* t : View->World()->Tentacles) n += t->Faction == Fac::Player && t->Active();
+        for (const Core::Tentacle* t : View->World()->Tentacles)
+            n += t->Faction == Fac::Player && t->Active();
         return n;
     }
 
@@ -176,51 +177,71 @@ std::vector<Case> Cases() {
                          h.Frame();
                          h.Frame();
                      },
-                     "none", Expect([](Harness& h) { return h.ActiveTentacles() == 0; }, "a tap made a tentacle")});
+                     "none",
+                     Expect([](Harness& h) { return h.ActiveTentacles() == 0; }, "a tap made a tentacle")});
     cases.push_back({"tap, mouse", Nothing,
                      [](Harness& h) {
                          h.Frame({Harness::Mouse(SDL_MOUSEBUTTONDOWN, {-300, 0})});
                          h.Frame({Harness::Mouse(SDL_MOUSEBUTTONUP, {-300, 0})});
                          h.Frame();
                      },
-                     "none", Expect([](Harness& h) { return h.ActiveTentacles() == 0; }, "a tap made a tentacle")});
+                     "none",
+                     Expect([](Harness& h) { return h.ActiveTentacles() == 0; }, "a tap made a tentacle")});
     cases.push_back({"link 60 from the target's rim (mouse)", Nothing,
-                     [](Harness& h) { h.Drag({{-300, 0}, {-150, 0}, {-84, 0}}, true); }, "link Ok",
-                     Expect([](Harness& h) { return h.Linked(A, N); }, "no tentacle A -> N")});
-    cases.push_back({"link 75 from the target's rim", Nothing,
-                     [](Harness& h) { h.Drag({{-300, 0}, {-150, 0}, {-99, 0}}, false); }, "none",
-                     Expect([](Harness& h) { return h.ActiveTentacles() == 0; }, "a tentacle beyond the snap gap")});
+                     [](Harness& h) {
+                         h.Drag({{-300, 0}, {-150, 0}, {-84, 0}}, true);
+                     },
+                     "link Ok", Expect([](Harness& h) { return h.Linked(A, N); }, "no tentacle A -> N")});
+    cases.push_back(
+        {"link 75 from the target's rim", Nothing,
+         [](Harness& h) {
+             h.Drag({{-300, 0}, {-150, 0}, {-99, 0}}, false);
+         },
+         "none",
+         Expect([](Harness& h) { return h.ActiveTentacles() == 0; }, "a tentacle beyond the snap gap")});
     cases.push_back({"swipe across an own tentacle", AttachAN,
-                     [](Harness& h) { h.Drag({{-150, 60}, {-150, 0}, {-150, -60}}, false); }, "cut 1",
+                     [](Harness& h) {
+                         h.Drag({{-150, 60}, {-150, 0}, {-150, -60}}, false);
+                     },
+                     "cut 1",
                      Expect([](Harness& h) { return !h.Linked(A, N); }, "the tentacle was not cut")});
     cases.push_back({"swipe ending 10 short of the tentacle (slack)", AttachAN,
-                     [](Harness& h) { h.Drag({{-150, 60}, {-150, 35}, {-150, 10}}, true); }, "cut 1",
-                     Expect([](Harness& h) { return !h.Linked(A, N); }, "the slack did not reach")});
-    cases.push_back({"swipe ending 14 short of the tentacle", AttachAN,
-                     [](Harness& h) { h.Drag({{-150, 60}, {-150, 35}, {-150, 14}}, false); }, "cut 0",
-                     Expect([](Harness& h) { return h.Linked(A, N); }, "cut beyond the slack")});
-    cases.push_back({"swipe starting beside an own cell", AttachAN,
-                     [](Harness& h) { h.Drag({Beside, {-200, -40}, {-200, 40}, {-200, 100}}, false); }, "cut 1",
-                     Expect([](Harness& h) { return !h.Linked(A, N); }, "the tentacle was not cut")});
-    cases.push_back({"two fingers linking at once", Nothing,
                      [](Harness& h) {
-                         using H = Harness;
-                         h.Frame({H::Finger(SDL_FINGERDOWN, 1, {-300, 0}), H::Finger(SDL_FINGERDOWN, 2, {-300, 200})});
-                         h.Frame({H::Finger(SDL_FINGERMOTION, 1, {-150, 0}),
-                                  H::Finger(SDL_FINGERMOTION, 2, {-150, 200})});
-                         h.Frame({H::Finger(SDL_FINGERMOTION, 1, {-60, 0}), H::Finger(SDL_FINGERMOTION, 2, {-60, 200})});
-                         h.Frame({H::Finger(SDL_FINGERUP, 2, {-60, 200})});
-                         h.Frame({H::Finger(SDL_FINGERUP, 1, {-60, 0})});
-                         h.Frame();
+                         h.Drag({{-150, 60}, {-150, 35}, {-150, 10}}, true);
                      },
-                     "link Ok",
-                     Expect([](Harness& h) { return h.Linked(A, N) && h.Linked(B, N2); }, "not both tentacles made")});
+                     "cut 1", Expect([](Harness& h) { return !h.Linked(A, N); }, "the slack did not reach")});
+    cases.push_back({"swipe ending 14 short of the tentacle", AttachAN,
+                     [](Harness& h) {
+                         h.Drag({{-150, 60}, {-150, 35}, {-150, 14}}, false);
+                     },
+                     "cut 0", Expect([](Harness& h) { return h.Linked(A, N); }, "cut beyond the slack")});
+    cases.push_back({"swipe starting beside an own cell", AttachAN,
+                     [](Harness& h) {
+                         h.Drag({Beside, {-200, -40}, {-200, 40}, {-200, 100}}, false);
+                     },
+                     "cut 1",
+                     Expect([](Harness& h) { return !h.Linked(A, N); }, "the tentacle was not cut")});
+    cases.push_back(
+        {"two fingers linking at once", Nothing,
+         [](Harness& h) {
+             using H = Harness;
+             h.Frame({H::Finger(SDL_FINGERDOWN, 1, {-300, 0}), H::Finger(SDL_FINGERDOWN, 2, {-300, 200})});
+             h.Frame(
+                 {H::Finger(SDL_FINGERMOTION, 1, {-150, 0}), H::Finger(SDL_FINGERMOTION, 2, {-150, 200})});
+             h.Frame({H::Finger(SDL_FINGERMOTION, 1, {-60, 0}), H::Finger(SDL_FINGERMOTION, 2, {-60, 200})});
+             h.Frame({H::Finger(SDL_FINGERUP, 2, {-60, 200})});
+             h.Frame({H::Finger(SDL_FINGERUP, 1, {-60, 0})});
+             h.Frame();
+         },
+         "link Ok",
+         Expect([](Harness& h) { return h.Linked(A, N) && h.Linked(B, N2); }, "not both tentacles made")});
     cases.push_back({"refused link: no free slot", AttachAN,
                      [](Harness& h) {
                          Platform::Vibration::ClearRequests();
                          h.Drag({{-300, 0}, {-300, 100}, {-300, 150}}, false);
                      },
-                     "link NoSlot", [](Harness& h) {
+                     "link NoSlot",
+                     [](Harness& h) {
                          std::string wrong;
                          if (h.BubbleSeen != "触手已满 1/1") wrong += "bubble said '" + h.BubbleSeen + "'; ";
                          const auto& v = Platform::Vibration::Requests();
@@ -229,37 +250,52 @@ std::vector<Case> Cases() {
                          if (h.Linked(A, B)) wrong += "a refused link was made; ";
                          return wrong;
                      }});
-    cases.push_back({"cell picking: a player cell", [](Harness& h) {
+    cases.push_back({"cell picking: a player cell",
+                     [](Harness& h) {
                          h.View->PickCell = [&h](Core::Cell* c) {
                              h.BubbleSeen = c == &h.Cell(A) ? "picked A" : "picked other";
                              return true;
                          };
                          return true;
                      },
-                     [](Harness& h) { h.Drag({{-300, 30}, {-200, 30}}, false); }, "none", [](Harness& h) {
+                     [](Harness& h) {
+                         h.Drag({{-300, 30}, {-200, 30}}, false);
+                     },
+                     "none",
+                     [](Harness& h) {
                          if (h.BubbleSeen != "picked A") return "pick gave '" + h.BubbleSeen + "'";
                          if (h.View->PickCell) return std::string("picking mode still on");
                          if (h.ActiveTentacles() != 0) return std::string("the pick made a gesture");
                          return std::string();
                      }});
-    cases.push_back({"cell picking: empty field cancels", [](Harness& h) {
+    cases.push_back({"cell picking: empty field cancels",
+                     [](Harness& h) {
                          h.View->PickCell = [&h](Core::Cell* c) {
                              h.BubbleSeen = c == nullptr ? "cancelled" : "picked";
                              return true;
                          };
                          return true;
                      },
-                     [](Harness& h) { h.Drag({{-150, -200}, {-150, -150}}, true); }, "none", [](Harness& h) {
+                     [](Harness& h) {
+                         h.Drag({{-150, -200}, {-150, -150}}, true);
+                     },
+                     "none",
+                     [](Harness& h) {
                          if (h.BubbleSeen != "cancelled") return "pick gave '" + h.BubbleSeen + "'";
                          return h.View->PickCell ? std::string("picking mode still on") : std::string();
                      }});
-    cases.push_back({"touch beginning over the UI", [](Harness&) {
-                         const Platform::Vec2 a = Screen({-300, 0});
-                         GameView::OverUI = [a](Platform::Vec2 s) { return (s - a).Length() < 50; };
-                         return true;
-                     },
-                     [](Harness& h) { h.Drag({{-300, 0}, {-150, 0}, {-84, 0}}, true); }, "none",
-                     Expect([](Harness& h) { return h.ActiveTentacles() == 0; }, "a touch over the UI made a link")});
+    cases.push_back(
+        {"touch beginning over the UI",
+         [](Harness&) {
+             const Platform::Vec2 a = Screen({-300, 0});
+             GameView::OverUI = [a](Platform::Vec2 s) { return (s - a).Length() < 50; };
+             return true;
+         },
+         [](Harness& h) {
+             h.Drag({{-300, 0}, {-150, 0}, {-84, 0}}, true);
+         },
+         "none",
+         Expect([](Harness& h) { return h.ActiveTentacles() == 0; }, "a touch over the UI made a link")});
     return cases;
 }
 
@@ -296,15 +332,16 @@ int GestureTest::Run(const std::string& logPath, std::string& error) {
         const bool ok = wrong.empty();
         failed += ok ? 0 : 1;
         std::ostringstream line;
-        line << (ok ? "[PASS] " : "[FAIL] ") << c.Name << ": gesture \"" << h.View->LastGesture << "\" (expected \""
-             << c.Gesture << "\"); own tentacles " << before << " -> " << after;
+        line << (ok ? "[PASS] " : "[FAIL] ") << c.Name << ": gesture \"" << h.View->LastGesture
+             << "\" (expected \"" << c.Gesture << "\"); own tentacles " << before << " -> " << after;
         if (!ok) line << "; " << wrong;
         log << line.str() << "\n";
         std::cout << line.str() << "\n";
     }
     log << (failed == 0 ? "all " : "") << cases.size() - static_cast<size_t>(failed) << " of " << cases.size()
         << " cases as expected\n";
-    std::cout << cases.size() - static_cast<size_t>(failed) << " of " << cases.size() << " gesture cases as expected\n";
+    std::cout << cases.size() - static_cast<size_t>(failed) << " of " << cases.size()
+              << " gesture cases as expected\n";
 
     services.Root().Find("Feedback")->Destroy();
     services.FlushDestroyed();

@@ -57,7 +57,8 @@ void GameView::Setup(const Core::LevelDef& level, Platform::Camera& cam, bool de
     // Seed 0: every controller draws its own numbers from the clock.
     if (demo) _ais.push_back(std::make_unique<Core::AIController>(*_world, Fac::Player, 2, 0));
     for (const Core::AIDef& ai : _level.AI)
-        _ais.push_back(std::make_unique<Core::AIController>(*_world, ai.Faction, demo ? 2 : ai.Difficulty, 0));
+        _ais.push_back(
+            std::make_unique<Core::AIController>(*_world, ai.Faction, demo ? 2 : ai.Difficulty, 0));
 
     if (_draw) {
         _renderer = std::make_unique<MatchRenderer>(*this);
@@ -160,7 +161,7 @@ void GameView::MoveCamera(float dt) {
     if (_cam == nullptr) return;
     if (_shake > 0) {
         _shake = std::max(0.0f, _shake - 3 * dt);
-        const double a = 10.0 * _shake * _shake;
+        const float a = 10 * _shake * _shake;
         const float ox = static_cast<float>(_shakeRng.Range(-a, a));
         const float oy = static_cast<float>(_shakeRng.Range(-a, a));
         _cam->Position = _camBase + Platform::Vec3{ox, oy, 0};
@@ -184,7 +185,8 @@ void GameView::HandleCapture(Core::Cell& c, int from, int to) {
     }
     if (_demo) return;
     if (Feedback::I) Feedback::I->Capture(to == Fac::Player, from == Fac::Player);
-    if (from == Fac::Player || to == Fac::Player) _shake = std::max(_shake, from == Fac::Player ? 0.6f : 0.35f);
+    if (from == Fac::Player || to == Fac::Player)
+        _shake = std::max(_shake, from == Fac::Player ? 0.6f : 0.35f);
 }
 
 bool GameView::Revive(float energy, float invuln) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -29,6 +30,13 @@ protected:
         const int from = c.Faction;
         c.Faction = win ? Fac::Player : Fac::Red;
         v.World()->OnCapture.Raise(c, from, c.Faction);
+    }
+
+    // The player far left, two neutrals, and a strong red opponent at the top difficulty.
+    static Core::LevelDef Opponent() {
+        return Level({CellDef(-400, 0, Fac::Player, 20, 0), CellDef(150, 0, Fac::Neutral, 3, 0),
+                      CellDef(250, 120, Fac::Neutral, 3, 0), CellDef(300, 0, Fac::Red, 120, 0)},
+                     {Core::AIDef(Fac::Red, 3)});
     }
 
     struct EndRecord {
@@ -189,6 +197,32 @@ TEST_F(GameViewDriveTest, ReviveDropsThePendingEndAndTheMatchGoesOn) {
     EXPECT_FLOAT_EQ(rec.Time, second);
 }
 
+TEST_F(GameViewDriveTest, ReviveBringsBackTheCellLostLast) {
+    // Two player cells fall one after the other; the revive returns the second, at the offered
+    // energy and with its invulnerability, and its own capture event does not move the target.
+    GameView* v = Make(Level({CellDef(-300, 0, Fac::Player, 40, 0), CellDef(-300, 200, Fac::Player, 40, 0),
+                              CellDef(300, 0, Fac::Red, 40, 0)}));
+    for (size_t i : {size_t{0}, size_t{1}}) {
+        Core::Cell& c = v->World()->Cells[i];
+        c.Faction = Fac::Red;
+        c.Energy = 3;
+        v->World()->OnCapture.Raise(c, Fac::Player, Fac::Red);
+    }
+    v->Frame(0.02f);
+    ASSERT_TRUE(v->Ended());
+    Core::Cell& first = v->World()->Cells[0];
+    Core::Cell& last = v->World()->Cells[1];
+    ASSERT_EQ(v->LastLost(), &last);
+
+    ASSERT_TRUE(v->Revive(40, 5));
+    EXPECT_EQ(last.Faction, Fac::Player);
+    EXPECT_FLOAT_EQ(last.Energy, std::min(40.0f, last.Max()));
+    EXPECT_FLOAT_EQ(last.Invuln, 5);
+    EXPECT_EQ(first.Faction, Fac::Red) << "only the cell lost last comes back";
+    EXPECT_EQ(v->LastLost(), &last);
+    EXPECT_FALSE(v->Revive(40, 5)) << "the match runs again: no second revive";
+}
+
 TEST_F(GameViewDriveTest, AStaleNoticeDoesNotCutTheNextEndShort) {
     GameView* v = Make(Duel());
     EndRecord rec;
@@ -253,10 +287,7 @@ TEST_F(GameViewDriveTest, ShakeAmplitudeStartsNearItsBound) {
 }
 
 TEST_F(GameViewDriveTest, FrozenOpponentsAreNotUpdatedAndTheWorldFreezesTheirSide) {
-    const Core::LevelDef level = Level({CellDef(-400, 0, Fac::Player, 20, 0), CellDef(150, 0, Fac::Neutral, 3, 0),
-                                        CellDef(250, 120, Fac::Neutral, 3, 0), CellDef(300, 0, Fac::Red, 120, 0)},
-                                       {Core::AIDef(Fac::Red, 3)});
-    GameView* v = Make(level);
+    GameView* v = Make(Opponent());
     ASSERT_EQ(v->AIs().size(), 1u);
     v->SetAIFrozen(true);
     EXPECT_TRUE(v->AIFrozen());
@@ -271,10 +302,32 @@ TEST_F(GameViewDriveTest, FrozenOpponentsAreNotUpdatedAndTheWorldFreezesTheirSid
     EXPECT_FALSE(v->World()->Tentacles.empty()) << "thawed, it plays again";
 }
 
+TEST_F(GameViewDriveTest, FrozenOpponentsKeepTheirAnnouncedOrdersWaiting) {
+    GameView* v = Make(Opponent());
+    Core::AIController& ai = *v->AIs()[0];
+    ai.Telegraph = true;
+    ai.OnIntent.Subscribe([v](Core::Cell& s, Core::Cell& d) { v->AddIntent(s, d); });
+    for (int i = 0; i < 600 && ai.PendingOrders().empty(); ++i) v->Frame(1.0f / 60);
+    ASSERT_FALSE(ai.PendingOrders().empty()) << "the opponent never announced anything";
+    EXPECT_EQ(v->Intents().size(), ai.PendingOrders().size());
+    const float left = ai.PendingOrders().front().T;
+
+    v->SetAIFrozen(true);
+    for (int i = 0; i < 180; ++i) v->Frame(1.0f / 60);
+    ASSERT_FALSE(ai.PendingOrders().empty());
+    EXPECT_FLOAT_EQ(ai.PendingOrders().front().T, left) << "an announced order does not count down";
+    EXPECT_TRUE(v->World()->Tentacles.empty()) << "nor is it carried out";
+
+    v->SetAIFrozen(false);
+    for (int i = 0; i < 120 && v->World()->Tentacles.empty(); ++i) v->Frame(1.0f / 60);
+    EXPECT_FALSE(v->World()->Tentacles.empty()) << "thawed, the announced order goes out";
+}
+
 TEST_F(GameViewDriveTest, DemoRestartsItselfInsteadOfEnding) {
     // Only the player's side and neutrals: decided on the first frame.
-    const Core::LevelDef level = Level({CellDef(-300, 0, Fac::Player, 40, 0), CellDef(0, 0, Fac::Neutral, 10, 0)},
-                                       {Core::AIDef(Fac::Red, 0)});
+    const Core::LevelDef level =
+        Level({CellDef(-300, 0, Fac::Player, 40, 0), CellDef(0, 0, Fac::Neutral, 10, 0)},
+              {Core::AIDef(Fac::Red, 0)});
     GameView* v = Make(level, true);
     EXPECT_EQ(v->GetNode()->Name(), "DemoView");
     ASSERT_EQ(v->AIs().size(), 2u);

@@ -44,6 +44,31 @@ protected:
     }
 
     static Core::Cell& Cell(GameView& v, int i) { return v.World()->Cells[static_cast<size_t>(i)]; }
+
+    // A finger event over world point w, as SDL reports it (normalised screen coordinates).
+    static SDL_Event Finger(Uint32 type, SDL_FingerID id, V2 w) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        const Platform::Vec2 s = Screen(w.X, w.Y);
+        e.tfinger.x = s.X / 1280;
+        e.tfinger.y = s.Y / 720;
+        return e;
+    }
+
+    // Makes `_input` the view's touch source.
+    void UseInput() {
+        _input.SetScreen(1280, 720, {1, 1});
+        GameView::InputSource = &_input;
+    }
+    // One frame through the real input path: the events are gathered, then the view runs.
+    void InputFrame(GameView& v, const std::vector<SDL_Event>& events) {
+        _input.BeginFrame();
+        for (const SDL_Event& e : events) _input.HandleEvent(e);
+        v.Frame(1.0f / 60);
+    }
+
+    Platform::Input _input;
 };
 
 struct GestureCase {
@@ -66,8 +91,8 @@ TEST_F(GameViewTouchTest, GesturesComeOutAsLinksCutsOrNothing) {
         {"swipe 10 short", true, {{-150, 60}, {-150, 10}}, "cut 1", 0, 1},
         {"swipe 14 short", true, {{-150, 60}, {-150, 14}}, "cut 0", 1, 0},
         {"swipe from beside a cell", true, {beside, {-200, -40}, {-200, 40}, {-200, 100}}, "cut 1", 0, 1},
-        {"beside, released near a cell", true, {beside, {-200, -40}, {-200, 40}, {-300, 126}}, "link NoSlot", 1,
-         0},
+        {"beside, released near a cell", true, {beside, {-200, -40}, {-200, 40}, {-300, 126}}, "link NoSlot",
+         1, 0},
         {"link without a free slot", true, {{-300, 0}, {-300, 100}, {-300, 150}}, "link NoSlot", 1, 0},
         {"link that exists", true, {{-300, 0}, {-150, 0}, {-40, 0}}, "link Exists", 1, 0},
         {"tap on empty field", false, {{-150, -200}, {-150, -200}}, "cut 0", 0, 0},
@@ -163,46 +188,44 @@ TEST_F(GameViewTouchTest, SwipeCutsOnlyOwnTentaclesOnceEachAndReportsOnce) {
 
 TEST_F(GameViewTouchTest, FingersWorkIndependentlyThroughTheInput) {
     GameView* v = Make(Field());
-    Platform::Input input;
-    input.SetScreen(1280, 720, {1, 1});
-    GameView::InputSource = &input;
-    auto finger = [](Uint32 type, SDL_FingerID id, V2 w) {
-        SDL_Event e{};
-        e.type = type;
-        e.tfinger.fingerId = id;
-        const Platform::Vec2 s = Screen(w.X, w.Y);
-        e.tfinger.x = s.X / 1280;
-        e.tfinger.y = s.Y / 720;
-        return e;
-    };
-    auto frame = [&](std::vector<SDL_Event> events) {
-        input.BeginFrame();
-        for (const SDL_Event& e : events) input.HandleEvent(e);
-        v->Frame(1.0f / 60);
-    };
-    frame({finger(SDL_FINGERDOWN, 1, {-300, 0}), finger(SDL_FINGERDOWN, 2, {-300, 200})});
+    UseInput();
+    InputFrame(*v, {Finger(SDL_FINGERDOWN, 1, {-300, 0}), Finger(SDL_FINGERDOWN, 2, {-300, 200})});
     EXPECT_EQ(v->Touches().size(), 2u);
-    frame({finger(SDL_FINGERMOTION, 1, {-150, 0}), finger(SDL_FINGERMOTION, 2, {-150, 200})});
-    frame({finger(SDL_FINGERMOTION, 1, {-60, 0}), finger(SDL_FINGERMOTION, 2, {-60, 200})});
+    InputFrame(*v, {Finger(SDL_FINGERMOTION, 1, {-150, 0}), Finger(SDL_FINGERMOTION, 2, {-150, 200})});
+    InputFrame(*v, {Finger(SDL_FINGERMOTION, 1, {-60, 0}), Finger(SDL_FINGERMOTION, 2, {-60, 200})});
     CreateResult r{};
     const GameView::TouchState* aimed = v->AimedDrag(r);
     ASSERT_NE(aimed, nullptr);
     EXPECT_EQ(aimed->Src, &Cell(*v, A)) << "the bubble follows the first finger down";
     EXPECT_EQ(r, CreateResult::Ok);
-    frame({finger(SDL_FINGERUP, 2, {-60, 200})});
+    InputFrame(*v, {Finger(SDL_FINGERUP, 2, {-60, 200})});
     EXPECT_NE(v->World()->Find(Cell(*v, B), Cell(*v, N2)), nullptr);
     EXPECT_EQ(v->World()->Find(Cell(*v, A), Cell(*v, N)), nullptr) << "finger 1 is still down";
-    frame({finger(SDL_FINGERUP, 1, {-60, 0})});
+    InputFrame(*v, {Finger(SDL_FINGERUP, 1, {-60, 0})});
     EXPECT_NE(v->World()->Find(Cell(*v, A), Cell(*v, N)), nullptr);
     EXPECT_EQ(v->LastGesture, "link Ok");
     EXPECT_TRUE(v->Touches().empty());
 }
 
+TEST_F(GameViewTouchTest, AFingerThatBeganOverTheUIIsIgnoredWhileOthersPlay) {
+    GameView* v = Make(Field());
+    UseInput();
+    const Platform::Vec2 hud = Screen(-300, 0);  // a UI element lies over cell A
+    GameView::OverUI = [hud](Platform::Vec2 s) { return (s - hud).Length() < 20; };
+    InputFrame(*v, {Finger(SDL_FINGERDOWN, 1, {-300, 0}), Finger(SDL_FINGERDOWN, 2, {-300, 200})});
+    ASSERT_EQ(v->Touches().size(), 1u);
+    EXPECT_EQ(v->Touches().front().first, 2);
+    InputFrame(*v, {Finger(SDL_FINGERMOTION, 1, {-60, 0}), Finger(SDL_FINGERMOTION, 2, {-60, 200})});
+    InputFrame(*v, {Finger(SDL_FINGERUP, 1, {-60, 0}), Finger(SDL_FINGERUP, 2, {-60, 200})});
+    EXPECT_EQ(v->World()->Find(Cell(*v, A), Cell(*v, N)), nullptr) << "the finger over the UI never links";
+    EXPECT_NE(v->World()->Find(Cell(*v, B), Cell(*v, N2)), nullptr);
+    EXPECT_EQ(ActivePlayerTentacles(*v), 1);
+    EXPECT_TRUE(v->Touches().empty());
+}
+
 TEST_F(GameViewTouchTest, MouseIsFingerMinusOneAndTouchesOverUIAreIgnored) {
     GameView* v = Make(Field());
-    Platform::Input input;
-    input.SetScreen(1280, 720, {1, 1});
-    GameView::InputSource = &input;
+    UseInput();
     auto mouse = [](Uint32 type, V2 w) {
         SDL_Event e{};
         e.type = type;
@@ -218,15 +241,9 @@ TEST_F(GameViewTouchTest, MouseIsFingerMinusOneAndTouchesOverUIAreIgnored) {
         return e;
     };
     auto drag = [&](V2 from, V2 to) {
-        input.BeginFrame();
-        input.HandleEvent(mouse(SDL_MOUSEBUTTONDOWN, from));
-        v->Frame(1.0f / 60);
-        input.BeginFrame();
-        input.HandleEvent(mouse(SDL_MOUSEMOTION, to));
-        v->Frame(1.0f / 60);
-        input.BeginFrame();
-        input.HandleEvent(mouse(SDL_MOUSEBUTTONUP, to));
-        v->Frame(1.0f / 60);
+        InputFrame(*v, {mouse(SDL_MOUSEBUTTONDOWN, from)});
+        InputFrame(*v, {mouse(SDL_MOUSEMOTION, to)});
+        InputFrame(*v, {mouse(SDL_MOUSEBUTTONUP, to)});
     };
     GameView::OverUI = [](Platform::Vec2) { return true; };
     drag({-300, 0}, {-60, 0});
@@ -237,6 +254,44 @@ TEST_F(GameViewTouchTest, MouseIsFingerMinusOneAndTouchesOverUIAreIgnored) {
     drag({-300, 0}, {-60, 0});
     EXPECT_EQ(v->LastGesture, "link Ok");
     EXPECT_NE(v->World()->Find(Cell(*v, A), Cell(*v, N)), nullptr);
+}
+
+struct SilentCase {
+    const char* Name;
+    bool Demo;
+    bool Paused;
+    bool Ended;
+};
+
+TEST_F(GameViewTouchTest, NoInputWhilePausedEndedOrInDemo) {
+    const SilentCase cases[] = {
+        {"paused", false, true, false},
+        {"ended", false, false, true},
+        {"demo", true, false, false},
+    };
+    for (const SilentCase& c : cases) {
+        GameView* v = Make(Field(), c.Demo);
+        UseInput();
+        v->Paused = c.Paused;
+        if (c.Ended) {
+            Core::Cell& red = Cell(*v, R);
+            red.Faction = Fac::Player;
+            v->World()->OnCapture.Raise(red, Fac::Red, Fac::Player);
+            v->Frame(1.0f / 60);
+            ASSERT_TRUE(v->Ended()) << c.Name;
+        }
+        v->LastGesture = "?";
+        InputFrame(*v, {Finger(SDL_FINGERDOWN, 1, {-300, 0})});
+        EXPECT_TRUE(v->Touches().empty()) << c.Name;
+        InputFrame(*v, {Finger(SDL_FINGERMOTION, 1, {-60, 0})});
+        InputFrame(*v, {Finger(SDL_FINGERUP, 1, {-60, 0})});
+        EXPECT_EQ(v->LastGesture, "?") << c.Name;
+        // (In the demo a computer plays the player's cells and may link them itself.)
+        if (!c.Demo) {
+            EXPECT_EQ(v->World()->Find(Cell(*v, A), Cell(*v, N)), nullptr) << c.Name;
+        }
+        v->GetNode()->Destroy();
+    }
 }
 
 struct PickCase {
