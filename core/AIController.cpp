@@ -27,6 +27,12 @@ bool Pumping(const Tentacle& t) {
 AIController::AIController(World& world, int faction, int difficulty, int32_t seed)
     : Faction(faction), Difficulty(std::clamp(difficulty, 0, 3)), _w(world), _rng(MakeRng(seed)) {
     _timer = static_cast<float>(_rng.Range(1.5, 2.5));
+    // A faction can come to own every cell, and every cell can keep a line to every other; with
+    // room for that up front a think never allocates.
+    const size_t cells = _w.Cells.size();
+    _mine.reserve(cells);
+    _own.reserve(cells * cells);
+    _pending.reserve(cells);
 }
 
 void AIController::Update(float dt) {
@@ -71,8 +77,14 @@ void AIController::Think() {
     for (Tentacle* t : _own)
         if (t->Active()) ReviewTentacle(*t);
 
-    std::stable_sort(_mine.begin(), _mine.end(),
-                     [](const Cell* a, const Cell* b) { return a->Energy > b->Energy; });
+    // Fullest first, equal energies in list order. An insertion sort: stable without the scratch
+    // buffer std::stable_sort would allocate, and the list is a level's few cells.
+    for (size_t i = 1; i < _mine.size(); ++i) {
+        Cell* cell = _mine[i];
+        size_t j = i;
+        for (; j > 0 && _mine[j - 1]->Energy < cell->Energy; --j) _mine[j] = _mine[j - 1];
+        _mine[j] = cell;
+    }
     int budget = Difficulty + 1;
     for (Cell* cell : _mine) {
         if (budget <= 0) break;

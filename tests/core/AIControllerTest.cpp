@@ -495,3 +495,209 @@ TEST_F(AIFixture, ControllerWithoutCellsDoesNothing) {
     for (int i = 0; i < 20 * 60; ++i) ai.Update(Step);
     EXPECT_TRUE(W().Tentacles.empty());
 }
+
+// ---- order of a think ---------------------------------------------------------------------------
+
+TEST_F(AIFixture, EqualScoresGoToTheCellListedFirst) {
+    // Two mirror-image neutral cells score exactly alike.
+    for (float firstY : {100.0f, -100.0f}) {
+        Make({Red(0, 0, 100), Neutral(200, firstY, 10), Neutral(200, -firstY, 10)});
+        AIController ai(W(), Fac::Red, 0, 1);
+        ai.Update(FirstThink);
+        EXPECT_EQ(LinesTo(Fac::Red, 1), 1) << "first neutral at y " << firstY;
+        EXPECT_EQ(LinesTo(Fac::Red, 2), 0) << "first neutral at y " << firstY;
+    }
+}
+
+TEST_F(AIFixture, TheFullestCellWithAFreeSlotOrdersFirst) {
+    struct Case {
+        const char* What;
+        int MaxTentacles;
+        bool FullestBusy;
+        int Orders;  // the cell that sends the one new line of a novice's think
+    };
+    const Case cases[] = {
+        {"fullest cell free", 0, false, 1},
+        {"fullest cell out of slots", 1, true, 0},
+    };
+    for (const Case& c : cases) {
+        // Cell 1 is the fuller; cell 4 is a far neutral that keeps cell 1 busy when asked to.
+        Make({Red(-200, 100, 60), Red(-200, -100, 100), Neutral(0, 100, 5), Neutral(0, -100, 5),
+              Neutral(-400, -250, 5)});
+        W().Mods.MaxTentacles = c.MaxTentacles;
+        if (c.FullestBusy) Attach(1, 4);
+        AIController ai(W(), Fac::Red, 0, 1);
+        ai.Update(FirstThink);
+        std::vector<const Tentacle*> fresh;
+        for (const Tentacle* t : W().Tentacles)
+            if (t->Dst != &C(4)) fresh.push_back(t);
+        ASSERT_EQ(fresh.size(), 1u) << c.What;
+        EXPECT_EQ(fresh[0]->Src, &C(c.Orders)) << c.What;
+    }
+}
+
+TEST_F(AIFixture, RefusedAnnouncementLeavesTheOrderToTheNextCell) {
+    // The fuller cell 1 announces first; at the next think, still waiting, it is refused and the
+    // novice's one order of that think goes to cell 0 instead.
+    Make({Red(-200, 100, 60), Red(-200, -100, 100), Neutral(0, 100, 5), Neutral(0, -100, 5)});
+    AIController ai(W(), Fac::Red, 0, 3);
+    ai.Telegraph = true;
+    ai.SlowK = 0.05f;  // the next think comes within 0.2 s
+    std::vector<Cell*> sources;
+    ai.OnIntent.Subscribe([&](Cell& s, Cell&) { sources.push_back(&s); });
+    ai.Update(FirstThink);
+    ai.Update(0.2f);
+    ASSERT_EQ(sources.size(), 2u);
+    EXPECT_EQ(sources[0], &C(1));
+    EXPECT_EQ(sources[1], &C(0));
+    EXPECT_TRUE(W().Tentacles.empty()) << "both orders are still waiting";
+}
+
+TEST_F(AIFixture, TargetFedByManyLinesGetsTheBonusOnce) {
+    // The near neutral cell 1 scores 2.77, the far one (cell 2) 1.95 + 0.5 for the two red lines
+    // already on it; counting the bonus per line would make it 2.95 and steal the order.
+    Make(
+        {Red(0, 0, 100), Neutral(200, 0, 10), Neutral(-300, 0, 10), Red(-300, 200, 60), Red(-300, -200, 60)});
+    Attach(3, 2);
+    Attach(4, 2);
+    AIController ai(W(), Fac::Red, 0, 1);
+    ai.Update(FirstThink);
+    EXPECT_EQ(LinesTo(Fac::Red, 1), 1);
+    EXPECT_EQ(LinesTo(Fac::Red, 2), 2);
+}
+
+TEST_F(AIFixture, FarAheadAnAttackedCellIsReinforcedLessEagerly) {
+    // Red cell 1 (20) is fed on by the player at 1.08 a second: helping it scores 3.08, or 1.58
+    // while red is far ahead. The neutral cell 3 scores 2.57 either way. The obstacle keeps red
+    // cell 0 from reaching the player; a strong orange cell takes away red's lead.
+    for (bool ahead : {false, true}) {
+        std::vector<CellDef> cells = {Red(-200, 0, 100), Red(0, 0, 20), Player(0, 250, 50),
+                                      Neutral(-200, -230, 5)};
+        if (!ahead) cells.push_back(CellDef(500, -300, Fac::Orange, 100, 0));
+        Make(cells, {ObstacleDef(-100, 125, 20)});
+        ASSERT_TRUE(W().PathBlocked(C(0), C(2)));
+        Attach(2, 1);
+        AIController ai(W(), Fac::Red, 2, 1);
+        ai.Update(FirstThink);
+        EXPECT_EQ(LinesTo(Fac::Red, 1), ahead ? 0 : 1) << "ahead " << ahead;
+        EXPECT_EQ(LinesTo(Fac::Red, 3), ahead ? 1 : 0) << "ahead " << ahead;
+    }
+}
+
+// ---- reviews that must not act ------------------------------------------------------------------
+
+TEST_F(AIFixture, ClashWithAnOpponentIsJudgedByTheClashRulesAlone) {
+    struct Case {
+        const char* What;
+        float Red, Player;
+        int Difficulty;
+    };
+    const Case cases[] = {
+        // Losing, but 6.8 s from running dry: a starving-attack check would have pulled it back.
+        {"slow loss, source nearly empty", 3, 40, 1},
+        // Running dry in 8.3 s, but losing by no more than 0.05 a second does not count as losing.
+        {"losing by a hair", 0.4f, 4.4f, 3},
+    };
+    for (const Case& c : cases) {
+        Make({Red(-150, 0, 5), Player(150, 0, c.Player)});
+        auto [t, o] = Clash(0, 1);
+        C(0).Energy = c.Red;  // a clash drains its source; it was full enough to start
+        AIController ai(W(), Fac::Red, c.Difficulty, 1);
+        ai.Update(FirstThink);
+        EXPECT_EQ(t->State, TState::Clash) << c.What;
+        EXPECT_EQ(o->State, TState::Clash) << c.What;
+    }
+}
+
+TEST_F(AIFixture, LinesStillGrowingAreNotCalledBack) {
+    struct Case {
+        const char* What;
+        std::vector<CellDef> Cells;
+    };
+    const Case cases[] = {
+        {"attack from an empty source", {Red(-150, 0, 3), Player(150, 0, 40)}},
+        {"supply from an empty source", {Red(-100, 0, 9), Red(100, 0, 30), Player(400, 0, 150)}},
+    };
+    for (const Case& c : cases) {
+        for (int d = 0; d <= 3; ++d) {
+            Make(c.Cells);
+            ASSERT_EQ(W().CreateTentacle(C(0), C(1), Fac::Red), CreateResult::Ok);
+            Tentacle& t = *W().Find(C(0), C(1));
+            t.Len = 40;
+            AIController ai(W(), Fac::Red, d, 1);
+            ai.Update(FirstThink);
+            EXPECT_EQ(t.State, TState::Extend) << c.What << " at " << d;
+            EXPECT_EQ(t.Len, 40) << c.What << " at " << d;
+        }
+    }
+}
+
+TEST_F(AIFixture, FarAheadAFullSupplyLineIsWithdrawnEvenUnderAttack) {
+    // Red holds 198 against the player's 34; an orange cell of 150 takes the lead away.
+    for (bool ahead : {true, false}) {
+        std::vector<CellDef> cells = {Red(-100, 0, 60), Red(100, 0, 125), Player(400, 0, 10)};
+        if (!ahead) cells.push_back(CellDef(500, 300, Fac::Orange, 150, 0));
+        for (int d = 0; d <= 3; ++d) {
+            Make(cells);
+            Tentacle& t = Attach(0, 1);
+            Attach(2, 1);
+            AIController ai(W(), Fac::Red, d, 1);
+            ai.Update(FirstThink);
+            EXPECT_EQ(t.State, ahead ? TState::Retract : TState::Attached)
+                << "ahead " << ahead << " at " << d;
+        }
+    }
+}
+
+TEST_F(AIFixture, AnnouncedOrdersFallingDueTogetherAreCarriedOutNewestFirst) {
+    Make({Red(-200, 100, 60), Red(-200, -100, 100), Neutral(0, 100, 5), Neutral(0, -100, 5)});
+    AIController ai(W(), Fac::Red, 1, 3);
+    ai.Telegraph = true;
+    std::vector<Cell*> sources;
+    ai.OnIntent.Subscribe([&](Cell& s, Cell&) { sources.push_back(&s); });
+    ai.Update(FirstThink);
+    ASSERT_EQ(sources.size(), 2u);
+    ASSERT_EQ(sources[0], &C(1)) << "the fuller cell announces first";
+    ai.Update(1.05f);
+    ASSERT_EQ(W().Tentacles.size(), 2u);
+    EXPECT_EQ(W().Tentacles[0]->Src, &C(0));
+    EXPECT_EQ(W().Tentacles[1]->Src, &C(1));
+}
+
+TEST_F(AIFixture, BeingFarAheadOnlyPaysForHostileTargetsWithEnergyToSpare) {
+    // Three red cells against a full, far cell: without the bonus for being far ahead every red
+    // cell scores below 0.4 for it. A tiny player cell that no red cell can reach (the obstacle)
+    // keeps a rival on the field; the two big neutral cells must not count as rivals.
+    struct Case {
+        const char* What;
+        int TargetFaction;
+        float RedEnergy;
+        bool Attacks;
+    };
+    const Case cases[] = {
+        {"hostile target, plenty to spare", Fac::Player, 100, true},
+        {"neutral target", Fac::Neutral, 100, false},
+        {"hostile target, no more than 30 to spare", Fac::Player, 80, false},
+    };
+    for (const Case& c : cases) {
+        Make({Red(-300, 0, c.RedEnergy), Red(-300, 200, c.RedEnergy), Red(-300, -200, c.RedEnergy),
+              CellDef(300, 0, c.TargetFaction, 120, 0), Player(-300, 320, 1), Neutral(500, 300, 150),
+              Neutral(500, -300, 150)},
+             {ObstacleDef(-300, 265, 10)});
+        AIController ai(W(), Fac::Red, 0, 1);
+        ai.Update(FirstThink);
+        EXPECT_EQ(LinesTo(Fac::Red, 3), c.Attacks ? 1 : 0) << c.What;
+        EXPECT_EQ(LinesOf(Fac::Red), c.Attacks ? 1 : 0) << c.What;
+    }
+}
+
+TEST_F(AIFixture, AHostileLineStillGrowingIsNoAttackYet) {
+    // A full own cell that a player line is only reaching for counts as quiet: the supply line goes.
+    Make({Red(-100, 0, 60), Red(100, 0, 125), Player(400, 0, 150)});
+    Tentacle& t = Attach(0, 1);
+    ASSERT_EQ(W().CreateTentacle(C(2), C(1), Fac::Player), CreateResult::Ok);
+    W().Find(C(2), C(1))->Len = 100;
+    AIController ai(W(), Fac::Red, 2, 1);
+    ai.Update(FirstThink);
+    EXPECT_EQ(t.State, TState::Retract);
+}

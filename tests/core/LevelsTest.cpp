@@ -419,7 +419,10 @@ TEST(LevelBalanceRule, RoundsClampsAndRaises) {
     levels[10].Cells = {Levels::S(0, 0, Fac::Red, 20)};
     levels[43].AI = {Levels::A(Fac::Red, 2), Levels::A(Fac::Orange, 3)};
     levels[6].Par = 999;
+    levels[5].Cells = {Levels::C(0, 0, Fac::Red, 25)};
     Levels::Balance(levels);
+    // 1.02 × 25 is 25.5 only when worked out in 32-bit floats, and the half goes to the even 26.
+    EXPECT_EQ(levels[5].Cells[0].E, 26);
     EXPECT_EQ(levels[47].Cells[0].E, 10);  // 10.5 goes to the even neighbour
     EXPECT_EQ(levels[47].Cells[1].E, 3);   // never below 3
     EXPECT_EQ(levels[47].Cells[2].E, 6);
