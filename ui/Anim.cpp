@@ -78,7 +78,7 @@ Anim::Handle Anim::Run(Routine routine) {
     Handle id = ++_nextId;
     // The first part runs inside the call, with the duration of the frame being played.
     if (!routine.Resume(_lastFrame)) return id;
-    Entries().push_back({id, std::move(routine), false});
+    Entries().push_back({id, std::move(routine), false, !_updating});
     return id;
 }
 
@@ -123,13 +123,19 @@ void Anim::Update(float frameSeconds) {
     // Routines started by callbacks land behind `count` and first advance next frame. The vector
     // may grow during the loop, so entries are addressed by index.
     const size_t count = entries.size();
+    _updating = true;
     for (size_t i = 0; i < count; ++i) {
         if (entries[i].Stopped) continue;
+        if (entries[i].Fresh) {
+            entries[i].Fresh = false;
+            continue;
+        }
         Routine r = std::move(entries[i].R);
         bool running = r.Resume(frameSeconds);
         entries[i].R = std::move(r);
         if (!running) entries[i].Stopped = true;
     }
+    _updating = false;
     entries.erase(std::remove_if(entries.begin(), entries.end(), [](const Entry& e) { return e.Stopped; }),
                   entries.end());
 }

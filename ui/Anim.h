@@ -14,8 +14,10 @@ namespace Ovalisk::UI {
 
 // Tweens and delays of the interface. Each routine belongs to an owner node and ends silently
 // (no further step, no done, no action) once that node is destroyed. Routines advance once per
-// displayed frame through Update, which the frame loop calls with the real frame duration before
-// the owner-less delayed actions run.
+// displayed frame through Update, which the frame loop calls with the real frame duration after
+// the frame's updates and before the owner-less delayed actions run. A routine started during a
+// frame's updates has already done that frame's part inside the call, so the frame's own Update
+// passes it over: its second step comes with the next frame, and no frame's time counts twice.
 class Anim {
 public:
     using Step = std::function<void(float)>;
@@ -80,7 +82,8 @@ public:
     // 1234567 -> "1,234,567"; -1234 -> "-1,234".
     static std::string Thousands(int64_t value);
 
-    // Advances every routine once; routines started during the call first advance next frame.
+    // Advances every routine once; routines started since the previous call, or during this one,
+    // first advance with the next call.
     static void Update(float frameSeconds);
     // Routines still running.
     static size_t Running();
@@ -92,10 +95,13 @@ private:
         Handle Id;
         Routine R;
         bool Stopped;
+        // Started during the frame whose Update comes next: that Update leaves it alone.
+        bool Fresh;
     };
     static std::vector<Entry>& Entries();
     static inline float _lastFrame = 1.0f / 60.0f;
     static inline Handle _nextId = 0;
+    static inline bool _updating = false;
 };
 
 }  // namespace Ovalisk::UI

@@ -17,7 +17,7 @@ class AnimTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Anim::Clear();
-        Anim::Update(Dt);  // the frame duration used by routines started between frames
+        Anim::Update(Dt);  // the frame duration the first part of a new routine counts
         rect = UIRect::Create(scene.CreateNode("Root")->AddComponent<UIRect>()->GetNode(), "Owner");
         owner = rect->GetNode();
     }
@@ -36,15 +36,17 @@ TEST_F(AnimTest, TweenStepsAtOnceThenPerFrameAndEndsOnExactlyOne) {
         owner, 0.3f, [&](float k) { steps.push_back(k); }, nullptr, 0, [&] { ++done; });
     ASSERT_EQ(steps.size(), 1u);
     EXPECT_EQ(steps[0], 0.0f);
+    Anim::Update(Dt);  // the pass of the frame it started in: that frame's step is done
+    EXPECT_EQ(steps.size(), 1u);
 
-    Anim::Update(Dt);  // t = 0.1
-    Anim::Update(Dt);  // t = 0.2
+    Anim::Update(Dt);  // steps at t = 0.1
+    Anim::Update(Dt);  // steps at t = 0.2; three frames have now passed
     EXPECT_EQ(done, 0);
     ASSERT_EQ(steps.size(), 3u);
     EXPECT_NEAR(steps[1], Ease::OutCubic(1.0f / 3), 1e-5);
-    Anim::Update(Dt);  // t reaches 0.3 only after this frame's step
-    Anim::Update(Dt);
+    Anim::Update(Dt);  // the first look at the full 0.3 s ends it
     EXPECT_EQ(done, 1);
+    EXPECT_EQ(steps.size(), 4u);
     EXPECT_EQ(steps.back(), 1.0f);
     EXPECT_EQ(Anim::Running(), 0u);
     Anim::Update(Dt);
@@ -66,6 +68,7 @@ TEST_F(AnimTest, DelayedTweenWaitsBeforeItsFirstStep) {
     Anim::To(
         owner, 0.2f, [&](float k) { steps.push_back(k); }, &Ease::Linear, 0.25f);
     EXPECT_TRUE(steps.empty());
+    Anim::Update(Dt);  // the frame it started in
     Anim::Update(Dt);  // waited 0.2
     Anim::Update(Dt);  // waited 0.3: over, first step in this frame
     EXPECT_TRUE(steps.empty());
@@ -96,10 +99,10 @@ TEST_F(AnimTest, DelayRunsOnceAfterItsTimeAndAtOnceForZero) {
     EXPECT_EQ(a, 1);
     int b = 0;
     Anim::Delay(owner, 0.25f, [&] { ++b; });
+    Anim::Update(Dt);  // the frame it started in
     Anim::Update(Dt);
-    Anim::Update(Dt);
+    Anim::Update(Dt);  // 0.3 s have passed by the end of this frame
     EXPECT_EQ(b, 0);
-    Anim::Update(Dt);
     Anim::Update(Dt);
     EXPECT_EQ(b, 1);
     for (int i = 0; i < 5; ++i) Anim::Update(Dt);
@@ -123,6 +126,7 @@ TEST_F(AnimTest, RoutinesStartedInsideCallbacksFirstAdvanceNextFrame) {
         Anim::To(
             owner, 1, [&](float k) { inner.push_back(k); }, &Ease::Linear);
     });
+    Anim::Update(Dt);  // the frame the delay started in
     Anim::Update(Dt);  // the delay fires and the tween makes its first step inside the action
     EXPECT_EQ(inner.size(), 1u);
     Anim::Update(Dt);

@@ -115,7 +115,9 @@ TEST_F(ChipsTest, CoinChipShowsTheFirstValueAndCountsLaterChanges) {
 
     Game::Save::Data().coins = 2234;
     scene.Update(1.0f / 60);
+    Anim::Update(1.0f / 60);
     EXPECT_EQ(value->Text(), "1,234");
+    scene.Update(0.1f);
     Anim::Update(0.1f);
     std::string mid = value->Text();
     EXPECT_NE(mid, "1,234");

@@ -275,6 +275,60 @@ TEST_F(DesignBoxDrawTest, ShadowShowsBesideTheBoxInItsColour) {
     EXPECT_EQ(At(-200, 0).R, 0);
 }
 
+TEST_F(DesignBoxDrawTest, ShadowOffsetRunsDownwardsAsInTheDesign) {
+    DesignBox* box = MakeBox({300, 300});
+    box->HasFill = true;
+    box->Shadows.push_back({1, {1, 0, 0, 1}, {0, 120}, 0, 0});
+    Draw();
+    EXPECT_EQ(At(0, 0), (Platform::Image::Pixel{255, 255, 255, 255}));
+    EXPECT_EQ(At(0, -240), (Platform::Image::Pixel{255, 0, 0, 255})) << "a positive y offset lies below";
+    EXPECT_EQ(At(0, 200).R, 0);
+}
+
+TEST_F(DesignBoxDrawTest, RadialGradientCentreIsMeasuredFromTheTopLeft) {
+    DesignBox* box = MakeBox({600, 600});
+    box->HasFill = true;
+    box->GradType = 2;
+    box->GradEllipse = {0, 0, 50, 50};
+    box->Ramp = DesignBox::RampFor({0, 1}, {{1, 0, 0, 1}, {0, 0, 1, 1}});
+    box->SetMaterialDirty();
+    Draw();
+    Platform::Image::Pixel topLeft = At(-280, 280), topRight = At(280, 280), bottomLeft = At(-280, -280);
+    EXPECT_GT(topLeft.R, 200);
+    EXPECT_LT(topLeft.B, 60);
+    // 300 units from the centre along one axis: exactly the radius, the last stop.
+    EXPECT_GT(At(0, 300 - 6).B, 230);
+    EXPECT_GT(topRight.B, 230);
+    EXPECT_GT(bottomLeft.B, 230);
+    Platform::Image::Pixel half = At(-150, 300 - 6);
+    EXPECT_NEAR(half.R, 128, 16);
+}
+
+TEST_F(DesignBoxDrawTest, BlurSoftensTheFillEdgeAroundHalfCoverage) {
+    DesignBox* box = MakeBox({600, 300});
+    box->HasFill = true;
+    box->Blur = 48;  // a standard deviation of 24 units: four pixels
+    Draw();
+    EXPECT_NEAR(At(300, 0).R, 128, 24) << "half covered on the edge itself";
+    EXPECT_GT(At(240, 0).R, 240);
+    EXPECT_LT(At(360, 0).R, 15);
+    EXPECT_EQ(At(0, 0).R, 255);
+}
+
+TEST_F(DesignBoxDrawTest, StrokeWithNegativeOffsetLiesInside) {
+    DesignBox* box = MakeBox({600, 300});
+    box->HasFill = true;
+    box->Fill = {0, 0, 1, 1};
+    box->StrokeWidth = 60;
+    box->StrokeOffset = -60;
+    box->StrokeColor = {0, 1, 0, 1};
+    Draw();
+    EXPECT_EQ(At(270, 0), (Platform::Image::Pixel{0, 255, 0, 255}));
+    EXPECT_EQ(At(0, 0).B, 255);
+    EXPECT_EQ(At(200, 0).G, 0);
+    EXPECT_EQ(At(330, 0), (Platform::Image::Pixel{0, 0, 0, 255}));
+}
+
 TEST_F(DesignBoxDrawTest, EqualStopListsShareOneRamp) {
     auto a = DesignBox::RampFor({0, 1}, {{0, 0, 0, 1}, {1, 1, 1, 1}});
     size_t count = DesignBox::RampCount();

@@ -174,11 +174,11 @@ TEST_F(ToggleViewTest, TapFlipsReportsAtOnceAndAnimatesFromTheOppositeEnd) {
     pointer.MouseDown(At(0, 0));
     Frame();
     pointer.MouseUp(At(0, 0));
-    pointer.Frame();
+    Frame();
     EXPECT_EQ(changes, (std::vector<bool>{true}));
     EXPECT_TRUE(view->State());
     EXPECT_NEAR(GroupOf("On")->Alpha, 0, 1e-6) << "the switch starts fully off";
-    // Each frame's step shows the time reached before that frame: two frames in, 0.1 s of 0.18.
+    // Each frame's step shows the time reached before that frame: two frames in, 0.107 s of 0.18.
     Anim::Update(0.09f);
     Anim::Update(0.09f);
     EXPECT_GT(GroupOf("On")->Alpha, 0.5f);
