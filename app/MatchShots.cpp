@@ -283,8 +283,9 @@ public:
             ++next;
         };
         bool written = true;
-        loop.OnRender = [&](float dt) {
-            _stage.Render(dt);
+        loop.OnLateUpdate = [&](float dt) { _stage.Advance(dt); };
+        loop.OnRender = [&](float) {
+            _stage.Render();
             if (shot.empty()) return;
             const std::filesystem::path file = _dir / (shot + ".png");
             if (!Platform::Screenshot::Capture(file, error)) written = false;

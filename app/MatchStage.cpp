@@ -8,6 +8,7 @@
 #include "game/MatchLabels.h"
 #include "game/PostProcess.h"
 #include "game/Runner.h"
+#include "ui/Anim.h"
 #include "game/Save.h"
 #include "game/VectorBatch.h"
 #include "platform/Camera.h"
@@ -55,10 +56,14 @@ void MatchStage::BeginFrame() {
     _camera->SetViewport(_window->DrawableWidth(), _window->DrawableHeight());
 }
 
-void MatchStage::Render(float dt) { RenderTo(_window->DrawableWidth(), _window->DrawableHeight(), dt); }
+void MatchStage::Render() { RenderTo(_window->DrawableWidth(), _window->DrawableHeight()); }
 
-void MatchStage::RenderTo(int width, int height, float dt) {
+void MatchStage::Advance(float dt) {
+    UI::Anim::Update(dt);
     Runner::Update(dt);
+}
+
+void MatchStage::RenderTo(int width, int height) {
     _post->Begin(width, height, _camera->Background);
     VectorBatch::SubmitAll(_renderer);
     MatchLabels::SubmitAll(_renderer);

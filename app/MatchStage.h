@@ -19,8 +19,9 @@ class PostProcess;
 
 // Everything a match needs to be seen and heard, set up in the start-up order: the save, the
 // sound and vibration service, the cell atlas and the fonts, the camera and post-processing.
-// Render() is the frame's drawing half: delayed actions, then the world layers into the
-// high-dynamic-range target, bloom and vignette, into the window.
+// Advance() moves tweens and delayed actions on after the scene's update; Render() is the frame's
+// drawing half: the world layers into the high-dynamic-range target, bloom and vignette, into the
+// window.
 class MatchStage {
 public:
     struct Options {
@@ -42,10 +43,11 @@ public:
 
     // Start of a frame: the camera follows the drawable's size.
     void BeginFrame();
-    void Render(float dt);
+    void Advance(float dt);
+    void Render();
     // The same drawing into whatever target is bound, of that size (screenshots of screens over
     // the field).
-    void RenderTo(int width, int height, float dt);
+    void RenderTo(int width, int height);
 
 private:
     MatchStage() = default;

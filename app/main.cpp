@@ -36,8 +36,9 @@ int Play(const Game::LaunchOptions& options) {
         if (loop.GetInput().BackPressed()) Platform::Device::Quit();
         play.Tick();
     };
-    loop.OnRender = [&](float dt) {
-        stage->Render(dt);
+    loop.OnLateUpdate = [&](float dt) { stage->Advance(dt); };
+    loop.OnRender = [&](float) {
+        stage->Render();
         if (options.Frames > 0 && ++frames >= options.Frames) Platform::Device::Quit();
     };
     loop.Run();
@@ -59,7 +60,8 @@ int ShootScreens(const Game::LaunchOptions& options) {
     UI::UiShots::DrawField = [&stage](int width, int height, float dt) {
         stage->Camera().SetViewport(width, height);
         stage->GetScene().Update(dt);
-        stage->RenderTo(width, height, dt);
+        stage->Advance(dt);
+        stage->RenderTo(width, height);
     };
     const bool ok = UI::UiShots::Run(options.Path, UI::UiShots::ParseList(options.Designs), error);
     UI::UiShots::DrawField = nullptr;
