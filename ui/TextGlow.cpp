@@ -111,7 +111,9 @@ bool TextGlow::DrawMask(Platform::RenderTarget& target, Vec2 min, Vec2 max) {
     for (int page = 0; font && page < font->Atlas().PageCount(); ++page) {
         Platform::GlyphTextures::Page(font->Atlas(), page);
     }
-    float dilate = Source->Effect().OutlineWidth > 0 ? Source->Effect().OutlineWidth : 0;
+    // The outline reaches half its width beyond the letters' edge; in the atlas's stored values
+    // (0..1 for the whole distance range, twice the spread) that is a quarter of the width.
+    float dilate = Source->Effect().OutlineWidth > 0 ? Source->Effect().OutlineWidth * 0.25f : 0;
     mask->SetFloat("_Dilate", dilate);
     mask->SetFloat(Platform::GlyphTextures::SpreadUniform, font ? font->Padding() : 8.0f);
     // The top of the covered area goes to the texture's first row, the way images are stored,

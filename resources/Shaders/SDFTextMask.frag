@@ -2,8 +2,8 @@
 precision highp float;
 
 // White letters whose coverage is in alpha, transparent elsewhere. The letters are grown by
-// _Dilate (a fraction of the distance range, as a face dilate: 1 moves the edge out by half the
-// range) so that an outlined text is covered out to its outline.
+// _Dilate in the atlas's own distance units (its stored 0..1 value, which spans uSpread texels
+// either side of the edge), so that an outlined text is covered out to its outline.
 uniform sampler2D _MainTex;
 uniform float _Dilate;
 uniform float uSpread;
@@ -19,7 +19,7 @@ void main() {
     float texelsPerPixel = max(sqrt(0.5 * (dot(dx, dx) + dot(dy, dy))), 1e-4);
     float v = textureLod(_MainTex, clamp(vUv, vRect.xy, vRect.zw), 0.0).r;
     float d = (v * 255.0 - 128.0) / 128.0 * uSpread;
-    float edge = -_Dilate * 0.5 * uSpread;
+    float edge = -_Dilate * 255.0 / 128.0 * uSpread;
     float coverage = clamp((d - edge) / texelsPerPixel + 0.5, 0.0, 1.0);
     fragColor = vec4(1.0, 1.0, 1.0, coverage);
 }

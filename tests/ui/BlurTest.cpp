@@ -86,6 +86,27 @@ TEST_F(BlurTest, SharpEdgeBecomesASymmetricRamp) {
     EXPECT_EQ(out.At(31, 0).R, out.At(31, 7).R);
 }
 
+TEST_F(BlurTest, EdgeProfileIsTheGaussianOfTheGivenSigma) {
+    // A sharp edge blurred by a Gaussian of standard deviation sigma reads, at a distance d from
+    // the edge, the normal distribution's tail Phi(-d / sigma): about 84 % one sigma inside and
+    // 16 % one sigma outside. Also for radii wider than the shader's tap budget.
+    constexpr int W = 256, Edge = W / 2;
+    std::shared_ptr<Texture> src = HalfWhite(W, 4);
+    std::unique_ptr<RenderTarget> dst = MakeTarget(W, 4, Platform::TextureFormat::RGBA8);
+    for (float sigma : {2.0f, 6.0f, 15.0f, 25.0f}) {
+        std::string error;
+        ASSERT_TRUE(Blur::Apply(src, *dst, sigma, false, error)) << error;
+        Image out = ReadTexture(*dst->Color());
+        for (float k : {-2.0f, -1.0f, -0.5f, 0.5f, 1.0f, 2.0f}) {
+            // Texel x covers [x, x + 1); its centre lies x + 0.5 - Edge from the edge.
+            int x = Edge + static_cast<int>(std::lround(k * sigma - 0.5f));
+            float d = static_cast<float>(x) + 0.5f - Edge;
+            float expected = 0.5f * std::erfc(d / (sigma * std::sqrt(2.0f))) * 255.0f;
+            EXPECT_NEAR(out.At(x, 2).R, expected, 5) << "sigma " << sigma << ", " << d << " from the edge";
+        }
+    }
+}
+
 TEST_F(BlurTest, ZeroSigmaCopiesAndAlphaOnlyBlursCoverage) {
     std::shared_ptr<Texture> src = HalfWhite(32, 4, 255, 0);
     std::unique_ptr<RenderTarget> dst = MakeTarget(32, 4, Platform::TextureFormat::RGBA8);
@@ -239,6 +260,30 @@ TEST_F(BackdropSnapshotTest, EdgeBehindThePanelIsSoftAndTheModalIsNotInItsOwnSna
     Image::Pixel badge = picture.At(370, 135);
     EXPECT_GT(badge.R, 200);
     EXPECT_LT(badge.G, 50);
+}
+
+TEST_F(BackdropSnapshotTest, ShownAgainThePanelDropsItsPictureAndCapturesAnew) {
+    Platform::Node* backdrop = modal.Root->FindChild("Panel · 面板 Backdrop");
+    auto* panel = backdrop->GetComponent<BackdropPanel>();
+    auto* box = backdrop->GetComponent<DesignBox>();
+    Frame();
+    std::shared_ptr<Texture> first = panel->SnapshotTexture();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(box->BackdropTex, first);
+
+    modal.Root->SetActive(false);
+    modal.Root->SetActive(true);
+    // Nothing stale behind the panel while the new picture is taken, and the screen hides for it.
+    EXPECT_EQ(box->BackdropTex, nullptr);
+    EXPECT_EQ(Backdrop::PendingSnapshots(), 1u);
+    EXPECT_EQ(modal.Root->GetComponent<Platform::UICanvasGroup>()->Alpha, 0);
+    std::weak_ptr<Texture> old = first;
+    first.reset();
+    Frame();
+    ASSERT_NE(panel->SnapshotTexture(), nullptr);
+    EXPECT_EQ(box->BackdropTex, panel->SnapshotTexture());
+    EXPECT_TRUE(old.expired()) << "the previous snapshot is kept alive";
+    EXPECT_EQ(modal.Root->GetComponent<Platform::UICanvasGroup>()->Alpha, 1);
 }
 
 TEST_F(BackdropSnapshotTest, PanelsCapturingTogetherGiveTheScreenItsAlphaBack) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/Renderer.h"
 #include "tests/ui/DesignUITestSupport.h"
 #include "ui/TextGlow.h"
@@ -92,6 +94,22 @@ TEST_F(TextGlowTest, GlowCoversTheLettersAndFadesOutAroundThem) {
     EXPECT_EQ(glow->Image()->Color(), (Vec4{0, 1, 0, 1}));
 }
 
+TEST_F(TextGlowTest, GlowPictureIsUpright) {
+    // The image shows the texture's first row at its top edge, so the bar of a "T" must be in
+    // the first rows of the picture, its stem's foot in the last ones.
+    TextGlow* glow = BuildGlow("T", 4);
+    ASSERT_NE(glow, nullptr);
+    Frame();
+    ASSERT_EQ(glow->RenderCount(), 1) << glow->Error();
+    Image picture = ReadTexture(*glow->GlowTexture());
+    long firstHalf = 0, lastHalf = 0;
+    for (int y = 0; y < picture.Height; ++y) {
+        long& half = y < picture.Height / 2 ? firstHalf : lastHalf;
+        for (int x = 0; x < picture.Width; ++x) half += picture.At(x, y).A;
+    }
+    EXPECT_GT(firstHalf, lastHalf * 3 / 2);
+}
+
 TEST_F(TextGlowTest, OffsetMovesTheGlowDownAndRight) {
     TextGlow* plain = BuildGlow("光", 10);
     Frame();
@@ -161,6 +179,46 @@ TEST_F(TextGlowTest, OutlinedTextGlowsAroundItsOutline) {
     ASSERT_GT(outlined->Source->Effect().OutlineWidth, 0);
     long outlinedCoverage = AlphaSum(ReadTexture(*outlined->GlowTexture()));
     EXPECT_GT(outlinedCoverage, bareCoverage * 11 / 10);
+}
+
+TEST_F(TextGlowTest, OutlinedGlowReachesTheOuterEdgeOfTheOutline) {
+    // At half scale one canvas pixel is one glow texel. Without blur the glow's coverage must
+    // span exactly what the outlined letters cover on screen: not just the letters, not more.
+    constexpr int W = 1280, H = 540;
+    canvas->SetScreenSize(W, H);
+    // A 6-unit stroke reaches 3 units beyond the letters, inside the picture's 4-unit margin.
+    Json white = {{"w", 6}, {"color", {1, 1, 1}}};
+    TextGlow* glow = BuildGlow("口", 0, {}, white);
+    ASSERT_NE(glow, nullptr);
+    glow->Color = {0, 0, 0, 0};  // keep the glow itself out of the picture
+    std::unique_ptr<Platform::RenderTarget> target = MakeTarget(W, H, Platform::TextureFormat::RGBA8);
+    Frame();
+    target->Bind();
+    Platform::Renderer::Clear({0, 0, 0, 1});
+    canvas->Render();
+    Image screenPicture = ReadPixels();
+    target->Unbind();
+    ASSERT_EQ(glow->RenderCount(), 1) << glow->Error();
+
+    // Covered columns and rows: more than half covered, along the picture's middle lines.
+    auto span = [](int n, const std::function<bool(int)>& covered) {
+        int first = -1, last = -1;
+        for (int i = 0; i < n; ++i) {
+            if (!covered(i)) continue;
+            if (first < 0) first = i;
+            last = i;
+        }
+        return first < 0 ? 0 : last - first + 1;
+    };
+    Image mask = ReadTexture(*glow->GlowTexture());
+    int lettersW = span(W, [&](int x) { return screenPicture.At(x, H / 2).R > 127; });
+    int lettersH = span(H, [&](int y) { return screenPicture.At(W / 2, y).R > 127; });
+    int glowW = span(mask.Width, [&](int x) { return mask.At(x, mask.Height / 2).A > 127; });
+    int glowH = span(mask.Height, [&](int y) { return mask.At(mask.Width / 2, y).A > 127; });
+    ASSERT_GT(glow->Source->Effect().OutlineWidth, 0.4f);
+    ASSERT_GT(lettersW, 20);
+    EXPECT_NEAR(glowW, lettersW, 1.5);
+    EXPECT_NEAR(glowH, lettersH, 1.5);
 }
 
 TEST_F(TextGlowTest, GlowIsDrawnBehindTheText) {
