@@ -8,8 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/AIController.h"
 #include "core/Fac.h"
 #include "core/LevelDef.h"
+#include "game/CellAtlas.h"
 #include "game/GameView.h"
 #include "game/MatchLabels.h"
 #include "game/Theme.h"
@@ -116,6 +118,34 @@ protected:
         int n = 0;
         for (const auto& p : m.Positions()) n += std::hypot(p.X - x, p.Y - y) <= r ? 1 : 0;
         return n;
+    }
+
+    // Vertices of a mesh within `r` of a world point for which pred(colour, shape channel 0) holds
+    // (channel 0 carries the shape type in z and its glow in w).
+    template <class Pred>
+    static int VerticesWhere(const VectorMesh& m, float x, float y, float r, Pred pred) {
+        const auto pos = m.Positions();
+        const auto col = m.Colors();
+        const auto u0 = m.Channel(0);
+        int n = 0;
+        for (size_t i = 0; i < pos.size(); ++i)
+            n += std::hypot(pos[i].X - x, pos[i].Y - y) <= r && pred(col[i], u0[i]) ? 1 : 0;
+        return n;
+    }
+
+    // Colours without their alpha, to find a hue whatever its fade.
+    static uint32_t Rgb(uint32_t c) { return c & 0x00FFFFFFu; }
+    static bool IsType(const Platform::Vec4& u0, int type) { return static_cast<int>(u0.Z) == type; }
+
+    // Positions of the field's sprites above the given height, in drawing order.
+    std::vector<Platform::Vec3> SpritesAbove(float y) const {
+        std::vector<Platform::Vec3> out;
+        const VectorMesh& m = _renderer->Field()->V;
+        const auto pos = m.Positions();
+        const auto u0 = m.Channel(0);
+        for (size_t i = 0; i < pos.size(); ++i)
+            if (IsType(u0[i], VectorMesh::TSprite) && pos[i].Y > y) out.push_back(pos[i]);
+        return out;
     }
 
     Platform::Scene _scene;
@@ -535,6 +565,232 @@ TEST_F(MatchRendererTest, LeavesNoHandlersBehind) {
     EXPECT_EQ(w.OnBurstHit.ListenerCount() + w.OnClashCut.ListenerCount() + w.OnRetracted.ListenerCount(),
               0u);
     w.Revive(CellAt(2), Fac::Player, 20, 0);
+}
+
+TEST_F(MatchRendererTest, AStalledTipBlinksRedByItsStallTime) {
+    MatchRenderer& r = Start(Duel());
+    Core::World& w = *_view->World();
+    ASSERT_EQ(w.CreateTentacle(CellAt(0), CellAt(1), Fac::Player), Core::CreateResult::Ok);
+    Run(0.3f);
+    Core::Tentacle* t = w.Find(CellAt(0), CellAt(1));
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(t->State, Core::TState::Extend);
+    ASSERT_GT(t->Len, 5.0f);
+    const Core::V2 tip = t->PointAt(t->Len);
+    const uint32_t red = Rgb(Theme::FactionColors[Fac::Red]);
+    struct Case {
+        float Stall;
+        bool Red;
+    };
+    // 0.08 s on, 0.08 s off from the moment the tentacle ran short.
+    for (const Case& c : {Case{0, false}, Case{0.04f, true}, Case{0.12f, false}, Case{0.2f, true}}) {
+        t->Stall = c.Stall;
+        r.Draw(Frame);
+        const int redTip = VerticesWhere(r.Field()->V, tip.X, tip.Y, 24, [&](uint32_t col, const auto& u0) {
+            return Rgb(col) == red && IsType(u0, VectorMesh::TDisc);
+        });
+        EXPECT_EQ(redTip > 0, c.Red) << "stalled for " << c.Stall << " s";
+    }
+}
+
+TEST_F(MatchRendererTest, TwoClashingTentaclesShowOneMeetingPoint) {
+    MatchRenderer& r = Start(Duel());
+    Core::World& w = *_view->World();
+    ASSERT_EQ(w.CreateTentacle(CellAt(0), CellAt(1), Fac::Player), Core::CreateResult::Ok);
+    ASSERT_EQ(w.CreateTentacle(CellAt(1), CellAt(0), Fac::Red), Core::CreateResult::Ok);
+    Core::Tentacle* mine = nullptr;
+    for (int i = 0; i < 900 && (mine == nullptr || mine->State != Core::TState::Clash); ++i) {
+        Run(Frame);
+        mine = w.Find(CellAt(0), CellAt(1));
+    }
+    ASSERT_NE(mine, nullptr);
+    ASSERT_EQ(mine->State, Core::TState::Clash);
+    r.Draw(Frame);
+    const Core::V2 meet = mine->PointAt(mine->Len);
+    // The white core of the meeting point is one quad, however many sides the clash has.
+    const int cores = VerticesWhere(r.Field()->V, meet.X, meet.Y, 40, [](uint32_t col, const auto& u0) {
+        return col == Theme::White && IsType(u0, VectorMesh::TDisc) && u0.W == 2.5f;
+    });
+    EXPECT_EQ(cores, 4);
+}
+
+struct PreviewCase {
+    const char* Name;
+    bool SlotsFull;
+};
+
+class MatchRendererPreviewTest : public MatchRendererTest,
+                                 public ::testing::WithParamInterface<PreviewCase> {};
+
+TEST_P(MatchRendererPreviewTest, ARefusedPreviewIsRedAndStandsStill) {
+    MatchRenderer& r = Start(Duel());
+    // A tier-0 cell keeps one tentacle out.
+    if (GetParam().SlotsFull) {
+        ASSERT_EQ(_view->World()->CreateTentacle(CellAt(0), CellAt(1), Fac::Player), Core::CreateResult::Ok);
+    }
+    _view->Began(1, Screen(-150, 0));
+    _view->Frame(Frame);
+    _view->Moved(1, Screen(-60, 60));
+    _view->Frame(Frame);
+    _view->Moved(1, Screen(-20, 100));
+    r.Draw(Frame);
+    // Above the existing tentacle: only the preview's scales can move while the clock stands still.
+    const std::vector<Platform::Vec3> before = SpritesAbove(30);
+    r.Draw(Frame);
+    const std::vector<Platform::Vec3> after = SpritesAbove(30);
+    ASSERT_FALSE(before.empty());
+    ASSERT_EQ(before.size(), after.size());
+    bool moved = false;
+    for (size_t i = 0; i < before.size(); ++i)
+        moved = moved || before[i].X != after[i].X || before[i].Y != after[i].Y;
+    EXPECT_EQ(moved, !GetParam().SlotsFull) << "the scales march only towards an allowed target";
+    const Core::Cell& target = CellAt(2);
+    const int redRing =
+        VerticesWhere(r.Field()->V, target.X, target.Y, 100, [](uint32_t col, const auto& u0) {
+            return Rgb(col) == Rgb(Theme::FactionColors[Fac::Red]) && IsType(u0, VectorMesh::TRing);
+        });
+    EXPECT_EQ(redRing > 0, GetParam().SlotsFull);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MatchRendererPreviewTest,
+                         ::testing::Values(PreviewCase{"Allowed", false}, PreviewCase{"NoSlot", true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(MatchRendererTest, CutScalesFlyApartAcrossTheTentacle) {
+    MatchRenderer& r = Start(Duel());
+    Core::World& w = *_view->World();
+    ASSERT_EQ(w.CreateTentacle(CellAt(0), CellAt(1), Fac::Player), Core::CreateResult::Ok);
+    Run(0.3f);
+    const Core::V2 dir = w.Find(CellAt(0), CellAt(1))->Dir();
+    ASSERT_EQ(w.Cut(Fac::Player, -100, -50, -100, 50), 1);
+    const auto& bits = r.Bits();
+    ASSERT_EQ(bits.size(), 6u);
+    // Pairs behind the tip, ahead of it and further behind, one to each side.
+    const float along[6] = {0, 0, 22.4f, 22.4f, -22.4f, -22.4f};
+    for (size_t i = 0; i < 6; ++i) {
+        const MatchRenderer::ScaleBit& b = bits[i];
+        const float dx = b.P.X - bits[0].P.X;
+        const float dy = b.P.Y - bits[0].P.Y;
+        EXPECT_NEAR(dx * dir.X + dy * dir.Y, along[i], 0.01f) << "bit " << i;
+        EXPECT_NEAR(dy * dir.X - dx * dir.Y, 0, 0.01f) << "bit " << i;
+        const float side = b.V.Y * dir.X - b.V.X * dir.Y;
+        const float ahead = b.V.X * dir.X + b.V.Y * dir.Y;
+        EXPECT_GE(i % 2 == 0 ? side : -side, 40.0f) << "bit " << i;
+        EXPECT_LE(std::fabs(side), 110.0f);
+        EXPECT_LE(std::fabs(ahead), 50.0f);
+        EXPECT_NEAR(b.Rot, std::atan2(dir.Y, dir.X), 1e-5f);
+        EXPECT_EQ(b.Key, CellAtlas::Key(Fac::Player));
+        EXPECT_EQ(b.C, Theme::White);
+    }
+}
+
+TEST_F(MatchRendererTest, ClashCutsSplitTheirColoursBetweenBothSides) {
+    MatchRenderer& r = Start(Duel());
+    _view->World()->OnClashCut.Raise(10, 20, 3, Fac::Player, Fac::Red);
+    const uint32_t player = Theme::FactionColor(Fac::Player, 0);
+    const uint32_t red = Theme::FactionColor(Fac::Red, 0);
+    ASSERT_EQ(r.Sparks().size(), 18u);
+    for (size_t i = 0; i < 18; ++i) {
+        const MatchRenderer::Spark& s = r.Sparks()[i];
+        EXPECT_EQ(s.C, i % 2 == 0 ? player : red) << "spark " << i;
+        const float speed = std::hypot(s.V.X, s.V.Y);
+        EXPECT_GE(speed, 60.0f);
+        EXPECT_LE(speed, 200.0f);
+    }
+    // Each side loses the amount: the right-hand number in the first faction's colour.
+    ASSERT_EQ(r.Floaters().size(), 2u);
+    struct Expect {
+        float X;
+        uint32_t Colour;
+    };
+    const Expect expected[2] = {{10 - 14, red}, {10 + 14, player}};
+    for (size_t i = 0; i < 2; ++i) {
+        const MatchRenderer::Floater& f = r.Floaters()[i];
+        EXPECT_FLOAT_EQ(f.P.X, expected[i].X);
+        EXPECT_FLOAT_EQ(f.P.Y, 36);
+        EXPECT_NEAR(f.Label->Color.X, Theme::R(expected[i].Colour) / 255.0f, 1e-4f) << "floater " << i;
+        EXPECT_NEAR(f.Label->Color.Y, Theme::G(expected[i].Colour) / 255.0f, 1e-4f) << "floater " << i;
+        EXPECT_EQ(f.Label->Text.Text(), "-3");
+    }
+}
+
+TEST_F(MatchRendererTest, MotesAndMiniCellsFollowTheLevelName) {
+    Core::LevelDef level = Level({{-300, 0, Fac::Player, 30, 0},
+                                  {-100, 0, Fac::Neutral, 5, 0},
+                                  {0, 0, Fac::Neutral, 10, 0},
+                                  {100, 0, Fac::Neutral, 5.5f, 0},
+                                  {200, 0, Fac::Neutral, 4, 20},
+                                  {0, 120, Fac::Neutral, 3, 0},
+                                  {300, 0, Fac::Red, 30, 0}});
+    MatchRenderer& first = Start(level);
+    const std::vector<MatchRenderer::Mote> motes = first.Motes();
+    ASSERT_EQ(motes.size(), 110u);
+    for (const MatchRenderer::Mote& m : motes) {
+        EXPECT_GE(m.R, MatchRenderer::K);
+        EXPECT_LT(m.R, 3 * MatchRenderer::K);
+        EXPECT_GE(m.A, 30);
+        EXPECT_LE(m.A, 89);
+        EXPECT_LE(std::fabs(m.V.X), 4.0f);
+        EXPECT_LE(std::fabs(m.V.Y), 4.0f);
+    }
+    // Small neutral cells (not capped cells) take the two small looks in turn.
+    const int minis[7] = {0, 1, 0, 2, 0, 1, 0};
+    for (size_t i = 0; i < 7; ++i) EXPECT_EQ(first.Cells()[i].Mini, minis[i]) << "cell " << i;
+
+    MatchRenderer& again = Start(level);
+    for (size_t i = 0; i < motes.size(); ++i) {
+        EXPECT_EQ(again.Motes()[i].P.X, motes[i].P.X);
+        EXPECT_EQ(again.Motes()[i].A, motes[i].A);
+    }
+    for (size_t i = 0; i < 7; ++i) EXPECT_EQ(again.Cells()[i].Phase, first.Cells()[i].Phase);
+    level.Name = "another level";
+    MatchRenderer& other = Start(level);
+    EXPECT_NE(other.Motes()[0].P.X, motes[0].P.X);
+
+    // A small cell taken by a faction keeps its owner's full look from then on.
+    _view->World()->Revive(CellAt(1), Fac::Player, 20, 0);
+    other.Draw(Frame);
+    EXPECT_EQ(other.Cells()[1].Mini, 0);
+}
+
+TEST_F(MatchRendererTest, TheShieldBlinksThroughItsLastTwoSeconds) {
+    MatchRenderer& r = Start(Duel());
+    struct Case {
+        float Shield;
+        float Alpha;  // of the shield's bright arcs, 0 for none
+    };
+    for (const Case& c : {Case{5, 0.95f}, Case{1.4f, 0.95f}, Case{1.25f, 0.95f * 0.35f},
+                          Case{0.1f, 0.95f * 0.35f}, Case{0, 0}}) {
+        CellAt(0).Shield = c.Shield;
+        r.Draw(Frame);
+        int arcs = 0;
+        VerticesWhere(r.Field()->V, CellAt(0).X, CellAt(0).Y, 120, [&](uint32_t col, const auto& u0) {
+            if (!IsType(u0, VectorMesh::TArc) || u0.W != 0.6f) return false;
+            ++arcs;
+            EXPECT_NEAR(Theme::Alpha(col) / 255.0f, c.Alpha, 0.01f) << "shield " << c.Shield;
+            return true;
+        });
+        EXPECT_EQ(arcs > 0, c.Alpha > 0) << "shield " << c.Shield;
+    }
+}
+
+TEST_F(MatchRendererTest, FrozenOpponentsWearIce) {
+    Core::LevelDef level = Duel();
+    level.AI = {Core::AIDef(Fac::Red, 0)};
+    MatchRenderer& r = Start(level);
+    const uint32_t ice = Rgb(PackRgba(0x8C, 0xE1, 0xFF));
+    auto iceNear = [&](const Core::Cell& c) {
+        return VerticesWhere(r.Field()->V, c.X, c.Y, 80, [&](uint32_t col, const auto& u0) {
+            return Rgb(col) == ice && IsType(u0, VectorMesh::TRing);
+        });
+    };
+    r.Draw(Frame);
+    EXPECT_EQ(iceNear(CellAt(1)), 0);
+    _view->AIs()[0]->FrozenFor = 1;
+    r.Draw(Frame);
+    EXPECT_GT(iceNear(CellAt(1)), 0);
+    EXPECT_EQ(iceNear(CellAt(0)), 0) << "the player's cells are never frozen";
+    EXPECT_EQ(iceNear(CellAt(2)), 0);
 }
 
 }  // namespace
