@@ -105,13 +105,13 @@ void Input::HandleEvent(const SDL_Event& event) {
 }
 
 void Input::Down(int64_t id, Vec2 position) {
-    auto it =
-        std::find_if(_tracked.begin(), _tracked.end(), [id](const Tracked& t) { return t.T.FingerId == id; });
-    if (it != _tracked.end()) {
-        if (!IsOver(it->T.Phase) || it->Pending) return;
-        // The same id again after its release this frame: the old pointer finishes first.
-        _tracked.erase(it);
-    }
+    // The same id again after its release this frame: the old pointer still reports its end this
+    // frame, ahead of the new one. An id that is still down, or that went down and up within this
+    // frame, takes no second pointer.
+    bool down = std::any_of(_tracked.begin(), _tracked.end(), [id](const Tracked& t) {
+        return t.T.FingerId == id && (t.Pending || !IsOver(t.T.Phase));
+    });
+    if (down) return;
     if (!MultiTouch && id != MouseFinger && FingerCount() > 0) return;
     _tracked.push_back({{id, TouchPhase::Began, position}, std::nullopt});
 }

@@ -36,8 +36,10 @@ public:
     // Drawable size and drawable pixels per window point, to place touches and the mouse.
     void SetScreen(int drawableWidth, int drawableHeight, Vec2 pixelScale);
 
-    // Pointers in the order they went down (fingers and the mouse alike).
+    // Pointers in the order they went down (fingers and the mouse alike). An id released and
+    // pressed again within one frame appears twice that frame: its end, then the new Began.
     const std::vector<Touch>& Touches() const { return _touches; }
+    // The first pointer with this id (the one that ends, in the case above).
     const Touch* Find(int64_t fingerId) const;
     // Fingers on the screen, not counting the mouse.
     int FingerCount() const;

@@ -60,20 +60,9 @@ void Scene::Update(float dt) {
 void Scene::FlushDestroyed() {
     if (_updating) return;
     while (!_pendingComponents.empty() || !_pendingNodes.empty()) {
-        std::vector<Component*> components = std::move(_pendingComponents);
-        _pendingComponents.clear();
-        for (Component* c : components) {
-            Node* node = c->GetNode();
-            // A component whose node has been destroyed since is finished with the node.
-            if (node->IsDestroyed()) continue;
-            if (c->_live) {
-                c->_live = false;
-                c->OnDisable();
-            }
-            c->OnDestroy();
-            auto& list = node->_components;
-            list.erase(std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }));
-        }
+        // Components first, including those their handlers destroy: a component queued here whose
+        // node is queued too must be seen before the node (and the component with it) is freed.
+        while (!_pendingComponents.empty()) ServeComponents();
         // Every queued node still hangs in the tree: a node is queued only while no ancestor is
         // destroyed, and an ancestor destroyed later is queued (and freed) after it.
         std::vector<Node*> nodes = std::move(_pendingNodes);
@@ -82,6 +71,23 @@ void Scene::FlushDestroyed() {
             TearDown(*node);
             node->Detach().reset();
         }
+    }
+}
+
+void Scene::ServeComponents() {
+    std::vector<Component*> components = std::move(_pendingComponents);
+    _pendingComponents.clear();
+    for (Component* c : components) {
+        Node* node = c->GetNode();
+        // A component whose node has been destroyed since is finished with the node.
+        if (node->IsDestroyed()) continue;
+        if (c->_live) {
+            c->_live = false;
+            c->OnDisable();
+        }
+        c->OnDestroy();
+        auto& list = node->_components;
+        list.erase(std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }));
     }
 }
 

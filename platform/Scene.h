@@ -38,6 +38,8 @@ private:
 
     // Fills _frameLive with the components to run this frame, in tree order.
     void CollectLive();
+    // OnDisable/OnDestroy for the queued components, and their removal from their nodes.
+    void ServeComponents();
     void TearDown(Node& node);
 
     std::unique_ptr<Node> _root;

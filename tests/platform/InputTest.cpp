@@ -122,6 +122,56 @@ TEST_F(InputTest, TapWithinOneFrameStillShowsBeganThenEnded) {
     }
 }
 
+// A held pointer released (or cancelled) and pressed again between two frames: the old gesture
+// still ends in that frame, before the new one begins, so a drag is never merged into the next.
+TEST_F(InputTest, PressAgainInTheFrameOfAReleaseEndsTheOldPointerFirst) {
+    struct Case {
+        const char* Name;
+        int64_t Id;
+        TouchPhase End;
+    };
+    for (Case c : {Case{"mouse released", -1, TouchPhase::Ended}, Case{"finger lifted", 3, TouchPhase::Ended},
+                   Case{"finger cancelled", 3, TouchPhase::Cancelled}}) {
+        SCOPED_TRACE(c.Name);
+        auto down = [&](float x) {
+            if (c.Id == Input::MouseFinger) {
+                Mouse(SDL_MOUSEBUTTONDOWN, static_cast<int>(x * 500), 100);
+            } else {
+                Finger(SDL_FINGERDOWN, c.Id, x, 0.4f);
+            }
+        };
+        down(0.1f);
+        _input.Poll();
+        _input.Poll();
+        ASSERT_EQ(PhaseOf(c.Id), TouchPhase::Stationary);
+        if (c.End == TouchPhase::Cancelled) {
+            Window(SDL_WINDOWEVENT_FOCUS_LOST);
+        } else if (c.Id == Input::MouseFinger) {
+            Mouse(SDL_MOUSEBUTTONUP, 50, 100);
+        } else {
+            Finger(SDL_FINGERUP, c.Id, 0.1f, 0.4f);
+        }
+        down(0.9f);
+        _input.Poll();
+        ASSERT_EQ(_input.Touches().size(), 2u);
+        EXPECT_EQ(_input.Touches()[0].FingerId, c.Id);
+        EXPECT_EQ(_input.Touches()[0].Phase, c.End);
+        EXPECT_EQ(_input.Touches()[0].Position, (Vec2{100, 200}));
+        EXPECT_EQ(_input.Touches()[1].FingerId, c.Id);
+        EXPECT_EQ(_input.Touches()[1].Phase, TouchPhase::Began);
+        EXPECT_EQ(_input.Touches()[1].Position, (Vec2{900, 200}));
+
+        _input.Poll();
+        ASSERT_EQ(_input.Touches().size(), 1u);
+        EXPECT_EQ(_input.Touches()[0].Phase, TouchPhase::Stationary);
+        EXPECT_EQ(_input.Touches()[0].Position, (Vec2{900, 200}));
+        Window(SDL_WINDOWEVENT_FOCUS_LOST);
+        _input.Poll();
+        _input.Poll();
+        ASSERT_TRUE(_input.Touches().empty());
+    }
+}
+
 TEST_F(InputTest, FingersKeepTheirIdsAndDownOrderIndependently) {
     Finger(SDL_FINGERDOWN, 9, 0.25f, 0.5f);
     Finger(SDL_FINGERDOWN, 4, 0.75f, 0.1f);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,18 @@ private:
     Log& _log;
     std::string _name;
     std::function<void()> _onUpdate;
+};
+
+// Runs an action from its OnDestroy, as a component taking down what belongs to it.
+class DestroyAction : public Component {
+public:
+    explicit DestroyAction(std::function<void()> action) : _action(std::move(action)) {}
+
+protected:
+    void OnDestroy() override { _action(); }
+
+private:
+    std::function<void()> _action;
 };
 
 class SceneTest : public ::testing::Test {
@@ -162,6 +175,28 @@ TEST_F(SceneTest, DestroyHandlersThatDestroyMoreAreServedInTheSameFlush) {
     EXPECT_FALSE(secondRef);
     EXPECT_EQ(_scene.Root().ChildCount(), 0u);
     EXPECT_EQ(Take(), (Log{"late.Awake", "late.OnEnable", "late.OnDisable", "late.OnDestroy"}));
+}
+
+// The handler destroys a component and then its node while the frame's destructions are being
+// carried out: the node is freed with the component, which must not be visited again afterwards.
+TEST_F(SceneTest, ComponentAndItsNodeDestroyedFromAnOnDestroyGoOnce) {
+    Node* owner = _scene.CreateNode("Owner");
+    Node* badge = _scene.CreateNode("Badge");
+    NodeRef badgeRef = badge->Ref();
+    Recorder* label = badge->AddComponent<Recorder>(_log, "label");
+    badge->AddComponent<Recorder>(_log, "frame");
+    DestroyAction* link = owner->AddComponent<DestroyAction>([&] {
+        label->Destroy();
+        badge->Destroy();
+    });
+    Take();
+    link->Destroy();
+    _scene.Update(0.016f);
+    EXPECT_EQ(Take(), (Log{"label.Update", "frame.Update", "label.LateUpdate", "frame.LateUpdate",
+                           "label.OnDisable", "label.OnDestroy", "frame.OnDisable", "frame.OnDestroy"}));
+    EXPECT_FALSE(badgeRef);
+    EXPECT_EQ(owner->ComponentCount(), 0u);
+    EXPECT_EQ(_scene.PendingDestroyCount(), 0u);
 }
 
 TEST_F(SceneTest, ComponentAddedDuringUpdateStartsUpdatingNextFrame) {
