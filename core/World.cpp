@@ -4,6 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#include "core/Cfg.h"
+#include "core/Fac.h"
+#include "core/Geo.h"
+
 namespace Ovalisk::Core {
 
 namespace {

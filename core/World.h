@@ -5,10 +5,7 @@
 
 #include "core/Burst.h"
 #include "core/Cell.h"
-#include "core/Cfg.h"
 #include "core/Event.h"
-#include "core/Fac.h"
-#include "core/Geo.h"
 #include "core/LevelDef.h"
 #include "core/MatchStats.h"
 #include "core/Pool.h"

@@ -1,5 +1,7 @@
 #include <algorithm>
 
+#include "core/Fac.h"
+#include "core/Geo.h"
 #include "core/World.h"
 
 namespace Ovalisk::Core {

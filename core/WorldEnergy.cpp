@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "core/Fac.h"
 #include "core/World.h"
 
 namespace Ovalisk::Core {

@@ -1,5 +1,7 @@
 #include <algorithm>
 
+#include "core/Cfg.h"
+#include "core/Fac.h"
 #include "core/World.h"
 
 namespace Ovalisk::Core {

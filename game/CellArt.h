@@ -84,7 +84,6 @@ public:
         float _tilt = 0;
         float _tiltVel = 0;
         float _phase = 0;
-        float _seed = 0;
         std::vector<Bubble> _bubbles;
         float _bubbleAcc = 0;
     };

@@ -22,7 +22,7 @@ Core::Rng& CellArt::Tide::SharedRng() {
     return rng;
 }
 
-CellArt::Tide::Tide(float seed) : _phase(3.1f * seed), _seed(seed) {
+CellArt::Tide::Tide(float seed) : _phase(3.1f * seed) {
     _bubbles.reserve(BubbleRoom);
 }
 

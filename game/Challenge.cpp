@@ -24,7 +24,8 @@ constexpr int32_t ChallengeDifficulty = 2;
 constexpr int32_t WeekDays = 7;
 constexpr int32_t WildOnDaySeven = 5;
 
-// Hard-shell sea: every neutral cell becomes a hard-shell cell of at most 18 energy.
+// Hard-shell sea: every neutral cell becomes a hard shell that holds at most 20 and starts with
+// at most 18.
 constexpr float ShellEnergy = 18;
 constexpr float ShellCap = 20;
 

@@ -97,11 +97,6 @@ bool MatchLabels::Sync() {
     return ok;
 }
 
-int MatchLabels::VisibleCount() const {
-    return static_cast<int>(
-        std::count_if(_labels.begin(), _labels.end(), [](const auto& l) { return l->Visible; }));
-}
-
 void MatchLabels::SubmitAll(Platform::Renderer& renderer) {
     for (MatchLabels* layer : Live()) {
         const Platform::Mat4 world = layer->GetNode()->WorldMatrix();

@@ -64,8 +64,6 @@ public:
     bool Sync();
 
     const std::vector<std::unique_ptr<Label>>& Labels() const { return _labels; }
-    // Labels shown now.
-    int VisibleCount() const;
 
     VectorMesh Back;
 

@@ -151,11 +151,12 @@ public:
 private:
     void Subscribe();
     void Unsubscribe();
-    void MakeBubble();
     void DrawBackground();
     void DrawMotes(VectorMesh& m, float dt);
     void UpdateAttackers();
     void DrawTentacle(VectorMesh& m, Core::Tentacle& t, float dt);
+    void DrawSweeps(VectorMesh& m, TentFx& fx, uint32_t col, bool flowing, bool retracting, float dt);
+    void DrawTip(VectorMesh& m, const Core::Tentacle& t, TentFx& fx, uint32_t col, float dt);
     TentFx& TentFxOf(const Core::Tentacle& t);
     void RetireTentFx();
     void BuildPath(const Core::Tentacle& t, float len, float total);

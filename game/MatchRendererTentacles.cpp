@@ -1,6 +1,6 @@
 #include <algorithm>
 #include <cmath>
-#include <iterator>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -119,8 +119,14 @@ void MatchRenderer::DrawTentacle(VectorMesh& m, Core::Tentacle& t, float dt) {
     CellArt::ScaleChain(m, _path, _pathS, t.Len, fx.Flow, CellAtlas::Key(t.Faction), Theme::White, _view._t,
                         K, retracting, span, RainbowPlayer(t.Faction) ? _rainbowAt : _noTint, pulse);
 
+    DrawSweeps(m, fx, col, t.FlowNow > 0 && pumping, retracting, dt);
+    DrawTip(m, t, fx, col, dt);
+}
+
+void MatchRenderer::DrawSweeps(VectorMesh& m, TentFx& fx, uint32_t col, bool flowing, bool retracting,
+                               float dt) {
     // Shimmers run from source to target while energy flows.
-    if (t.FlowNow > 0 && pumping) {
+    if (flowing) {
         fx.SweepTimer -= dt;
         while (fx.SweepTimer <= 0) {
             if (fx.SweepCount < MaxSweeps) fx.Sweeps[static_cast<size_t>(fx.SweepCount++)] = 0;
@@ -144,7 +150,9 @@ void MatchRenderer::DrawTentacle(VectorMesh& m, Core::Tentacle& t, float dt) {
         const float fade = Clamp01(h / 0.12f) * Clamp01((1 - h) / 0.22f);
         CellArt::Shimmer(m, _path, _pathS, pos, col, fade, K);
     }
+}
 
+void MatchRenderer::DrawTip(VectorMesh& m, const Core::Tentacle& t, TentFx& fx, uint32_t col, float dt) {
     Vec2 dir;
     const Vec2 tip = PathAt(t.Len, dir);
     if (t.State == TState::Clash) {

@@ -13,7 +13,7 @@ using Testing::PlaceAttached;
 using Testing::PlaceClash;
 using Testing::RunFor;
 
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float Tick = 1.0f / 60.0f;
 
 TEST(WorldStepTest, GrowthAndSendRateTable) {
     struct Case {
@@ -101,23 +101,23 @@ TEST(WorldStepTest, StarvedExtensionGivesUpAfterTheGraceAndRefundsItsLength) {
     float lenAtGiveUp = 0;
     for (int step = 0; step < 200 && gaveUp < 0; ++step) {
         const float before = t.Len;
-        w.Update(kDt);
+        w.Update(Tick);
         if (t.State == TState::Retract) {
             gaveUp = step;
             lenAtGiveUp = t.Len;
-        } else if (firstShort < 0 && t.Len - before < Cfg::ExtendSpeed * kDt - 1e-3f) {
+        } else if (firstShort < 0 && t.Len - before < Cfg::ExtendSpeed * Tick - 1e-3f) {
             firstShort = step;
         }
     }
     ASSERT_GE(firstShort, 0);
     ASSERT_GT(gaveUp, firstShort);
-    EXPECT_NEAR((gaveUp - firstShort + 1) * kDt, Cfg::StarveGrace, kDt + 1e-4f);
+    EXPECT_NEAR((gaveUp - firstShort + 1) * Tick, Cfg::StarveGrace, Tick + 1e-4f);
     EXPECT_GT(lenAtGiveUp, 30.0f);  // 3 energy bought 30 units, regrowth a little more
 
     const float energyBefore = a.Energy;
-    w.Update(kDt);
+    w.Update(Tick);
     EXPECT_NEAR(t.Len, lenAtGiveUp - 8.0f, 1e-3f);
-    EXPECT_NEAR(a.Energy - energyBefore, 0.8f + World::GrowthNow(a) * kDt, 1e-3f);
+    EXPECT_NEAR(a.Energy - energyBefore, 0.8f + World::GrowthNow(a) * Tick, 1e-3f);
     RunFor(w, 1.0f);
     EXPECT_NEAR(refunded, lenAtGiveUp * 0.1f, 1e-3f);
     EXPECT_TRUE(w.Tentacles.empty());
@@ -142,10 +142,10 @@ TEST(WorldStepTest, EqualOpponentsClashInTheMiddleAndTheEarlierLoses) {
     EXPECT_FLOAT_EQ(red.Len, 176.0f);
     EXPECT_EQ(w.Cells[0].Clashing, 1);
     const float clashEnergy = w.Cells[0].Energy;
-    w.Update(kDt);
+    w.Update(Tick);
     EXPECT_LT(w.Cells[0].Energy, clashEnergy);  // drained, not grown
     EXPECT_EQ(w.Cells[0].Energy, w.Cells[1].Energy);
-    for (int i = 0; i < 60 * 60 && loser == nullptr; ++i) w.Update(kDt);
+    for (int i = 0; i < 60 * 60 && loser == nullptr; ++i) w.Update(Tick);
     ASSERT_EQ(loser, mineRef.Get());
     EXPECT_EQ(red.Opp, nullptr);
     EXPECT_NE(red.State, TState::Clash);
@@ -235,7 +235,7 @@ TEST(WorldStepTest, AttachedTentacleFollowsTierChanges) {
     w.OnConnect.Subscribe([&](Tentacle&) { ++connects; });
 
     a.Energy = 45.0f;  // below 46: the cell shrinks a tier, the gap widens by 6
-    w.Update(kDt);
+    w.Update(Tick);
     EXPECT_EQ(a.Tier(), 0);
     EXPECT_EQ(t.State, TState::Extend);
     RunFor(w, 0.1f);
@@ -245,10 +245,10 @@ TEST(WorldStepTest, AttachedTentacleFollowsTierChanges) {
 
     a.Energy = 50.0f;  // grows a tier again: the 6 units too many are refunded
     const float before = a.Energy;
-    w.Update(kDt);
+    w.Update(Tick);
     EXPECT_EQ(a.Tier(), 1);
     EXPECT_FLOAT_EQ(t.Len, 346.0f);
-    EXPECT_NEAR(a.Energy - before, 0.6f + Cfg::Growth(50) * Cfg::SrcKeep * kDt, 1e-4f);
+    EXPECT_NEAR(a.Energy - before, 0.6f + Cfg::Growth(50) * Cfg::SrcKeep * Tick, 1e-4f);
 }
 
 TEST(WorldStepTest, BurstDeliversInProportionToItsFlight) {
@@ -262,10 +262,10 @@ TEST(WorldStepTest, BurstDeliversInProportionToItsFlight) {
     const Burst& b = *w.Bursts[0];
     EXPECT_FLOAT_EQ(b.Energy, 30.0f);
     EXPECT_FLOAT_EQ(b.Length, 150.0f);
-    w.Update(kDt);
-    const float u = kDt / Cfg::BurstAccelTime;  // launches at 294 units per second and speeds up
-    EXPECT_NEAR(b.Travelled, (294.0f + 126.0f * u * u * (3 - 2 * u)) * kDt, 1e-4f);
-    while (b.Travelled < 50) w.Update(kDt);
+    w.Update(Tick);
+    const float u = Tick / Cfg::BurstAccelTime;  // launches at 294 units per second and speeds up
+    EXPECT_NEAR(b.Travelled, (294.0f + 126.0f * u * u * (3 - 2 * u)) * Tick, 1e-4f);
+    while (b.Travelled < 50) w.Update(Tick);
     EXPECT_NEAR(b.Delivered, 30 * b.Travelled / 150, 1e-4f);
     EXPECT_NEAR(w.Cells[1].Energy, 40 - b.Delivered, 1e-4f);
     RunFor(w, 0.5f);
@@ -372,7 +372,7 @@ TEST(WorldStepTest, CaptureTurnsTheCellsTentaclesHome) {
     EXPECT_EQ(playerClash->Opp, nullptr);
     EXPECT_EQ(playerClash->State, TState::Extend);  // released; now aimed at an own cell
     const float before = red.Energy;
-    w.Update(kDt);
+    w.Update(Tick);
     EXPECT_GT(red.Energy, before + 1.0f);  // the captured tentacles flow home into it
 }
 
@@ -469,12 +469,12 @@ TEST(WorldStepTest, TentacleOfALostSourceDiesSilently) {
     w.OnRetracted.Subscribe([&](Tentacle&, float) { ++events; });
     w.Cells[0].Faction = Fac::Orange;
     const float energy = w.Cells[0].Energy;
-    w.Update(kDt);
+    w.Update(Tick);
     EXPECT_EQ(ref.Get(), nullptr);
     EXPECT_TRUE(w.Tentacles.empty());
     EXPECT_EQ(events, 0);
     // It was still counted as sending at the start of the step; no refund came back.
-    EXPECT_NEAR(w.Cells[0].Energy, energy + Cfg::Growth(energy) * Cfg::SrcKeep * kDt, 1e-5f);
+    EXPECT_NEAR(w.Cells[0].Energy, energy + Cfg::Growth(energy) * Cfg::SrcKeep * Tick, 1e-5f);
 }
 
 // The tentacle of a clash dies in the step while its opponent, stepped first, still names it.
@@ -485,7 +485,7 @@ TEST(WorldLifetimeTest, RemovedClashOpponentReadsAsGone) {
     auto [red, mine] = PlaceClash(w, w.Cells[1], w.Cells[0], 100);
     TentacleRef mineRef(mine);
     w.Cells[0].Faction = Fac::Orange;
-    w.Update(kDt);
+    w.Update(Tick);
     EXPECT_EQ(mineRef.Get(), nullptr);
     ASSERT_EQ(w.Tentacles.size(), 1u);
     EXPECT_EQ(w.Tentacles[0], red);
@@ -497,7 +497,7 @@ TEST(WorldLifetimeTest, RemovedClashOpponentReadsAsGone) {
     EXPECT_EQ(mineRef.Get(), nullptr);
     EXPECT_EQ(red->Opp, nullptr);
     EXPECT_NE(fresh->Id, 0);
-    w.Update(kDt);
+    w.Update(Tick);
     EXPECT_EQ(red->State, TState::Extend);  // no opponent left: it grows on
     EXPECT_EQ(red->Opp, nullptr);
 }
@@ -511,7 +511,7 @@ TEST(WorldLifetimeTest, SlotsAreReusedButRefsOfEveryGenerationStayGone) {
         for (const TentacleRef& r : old) ASSERT_EQ(r.Get(), nullptr) << round;
         old.emplace_back(t);
         w.CutAt(*t, 0);
-        w.Update(kDt);
+        w.Update(Tick);
         w.Cells[0].Energy = 150;
     }
     for (const TentacleRef& r : old) EXPECT_EQ(r.Get(), nullptr);
@@ -527,7 +527,7 @@ TEST(WorldLifetimeTest, ListenerMayCommandTheWorldDuringTheStep) {
         EXPECT_EQ(w.CreateTentacle(c, w.Cells[2], Fac::Player), CreateResult::Ok);
         burstsMade += w.Cut(Fac::Player, 100, -10, 100, 10);
     });
-    while (burstsMade == 0 && w.Time < 1.0f) w.Update(kDt);
+    while (burstsMade == 0 && w.Time < 1.0f) w.Update(Tick);
     ASSERT_EQ(burstsMade, 1);
     // The tentacle ordered from inside the pass was stepped in the same pass.
     EXPECT_GT(w.Find(w.Cells[1], w.Cells[2])->Len, 0.0f);

@@ -149,7 +149,7 @@ TEST_P(CanCreateTest, RefusesInOrderAndChangesNothing) {
     }
 }
 
-const auto kEnergy1 = [](World& w) { w.Cells[4].Energy = 1.0f; };
+const auto EnergyOne = [](World& w) { w.Cells[4].Energy = 1.0f; };
 
 INSTANTIATE_TEST_SUITE_P(
     World, CanCreateTest,
@@ -180,9 +180,9 @@ INSTANTIATE_TEST_SUITE_P(
                    [](World& w) { Place(w, w.Cells[0], w.Cells[2], TState::Retract, 50); }, CreateResult::Ok},
         CreateCase{"Blocked", 0, 1, Fac::Player, nullptr, CreateResult::Blocked},
         CreateCase{"NoEnergyBelowOne", 4, 2, Fac::Player, nullptr, CreateResult::NoEnergy},
-        CreateCase{"OkAtExactlyOne", 4, 2, Fac::Player, kEnergy1, CreateResult::Ok},
+        CreateCase{"OkAtExactlyOne", 4, 2, Fac::Player, EnergyOne, CreateResult::Ok},
         CreateCase{"OkToAHostileCell", 0, 3, Fac::Player, nullptr, CreateResult::Ok},
-        CreateCase{"OkToAnOwnCell", 4, 0, Fac::Player, kEnergy1, CreateResult::Ok}),
+        CreateCase{"OkToAnOwnCell", 4, 0, Fac::Player, EnergyOne, CreateResult::Ok}),
     [](const auto& info) { return info.param.Name; });
 
 TEST(WorldTest, NewTentacleTakesTheFactionsCostDensity) {

@@ -12,9 +12,7 @@
 #include "game/VectorMesh.h"
 #include "platform/Camera.h"
 #include "platform/Mesh.h"
-#include "platform/RenderTarget.h"
 #include "platform/Renderer.h"
-#include "platform/Resources.h"
 #include "tests/support/GlTest.h"
 
 namespace Ovalisk::Game {

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "ProgressionFixture.h"
-#include "game/Meta.h"
 
 namespace Ovalisk::Game::Testing {
 namespace {

@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/AIController.h"
 #include "core/Fac.h"
 #include "core/LevelDef.h"
 #include "game/CellAtlas.h"

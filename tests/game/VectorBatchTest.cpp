@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Camera.h"
-#include "platform/Mesh.h"
 #include "platform/Node.h"
-#include "platform/RenderTarget.h"
 #include "platform/Renderer.h"
 #include "platform/Scene.h"
 #include "tests/support/GlTest.h"
