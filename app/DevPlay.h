@@ -16,8 +16,6 @@ public:
 
     // Once per frame before the scene updates: starts the match the last one ended into.
     void Tick();
-    int LevelIndex() const { return _index; }
-    GameView* View() const { return _view; }
 
 private:
     void Begin(int index);

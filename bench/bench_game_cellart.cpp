@@ -17,6 +17,7 @@
 #include "platform/Window.h"
 
 #include "bench/AllocationCounter.h"
+#include "bench/BenchWindow.h"
 
 namespace {
 
@@ -31,13 +32,8 @@ constexpr float K = 0.53333336f;
 struct Context {
     Context() {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        Ovalisk::Platform::WindowOptions options;
-        options.Hidden = true;
-        options.Width = 64;
-        options.Height = 64;
-        options.VSync = false;
         std::string error;
-        window = Ovalisk::Platform::Window::Create(options, error);
+        window = Ovalisk::Bench::HiddenWindow(64, 64, error);
         if (window) window->MakeCurrent();
         CellAtlas::Load();
     }

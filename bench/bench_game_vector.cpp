@@ -18,6 +18,7 @@
 #include "platform/Window.h"
 
 #include "bench/AllocationCounter.h"
+#include "bench/BenchWindow.h"
 
 namespace {
 
@@ -108,13 +109,8 @@ BENCHMARK(BM_BuildFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_BuildAndUpload(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    Ovalisk::Platform::WindowOptions options;
-    options.Hidden = true;
-    options.Width = 64;
-    options.Height = 64;
-    options.VSync = false;
     std::string error;
-    auto window = Ovalisk::Platform::Window::Create(options, error);
+    auto window = Ovalisk::Bench::HiddenWindow(64, 64, error);
     if (!window) {
         state.SkipWithError(("no GL context: " + error).c_str());
         return;

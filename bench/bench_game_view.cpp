@@ -24,6 +24,7 @@
 #include "platform/Window.h"
 
 #include "bench/AllocationCounter.h"
+#include "bench/BenchWindow.h"
 
 namespace {
 
@@ -35,13 +36,8 @@ constexpr int LastLevel = 49;
 // A hidden window for the drawing variant, made once; nullptr when no GL context can be had.
 Platform::Window* SharedWindow() {
     static std::unique_ptr<Platform::Window> window = [] {
-        Platform::WindowOptions o;
-        o.Hidden = true;
-        o.VSync = false;
-        o.Width = 1600;
-        o.Height = 720;
         std::string error;
-        auto w = Platform::Window::Create(o, error);
+        auto w = Bench::HiddenWindow(1600, 720, error);
         std::string fontError;
         if (w) Platform::FontLibrary::Shared().OpenAll(fontError);
         return w;

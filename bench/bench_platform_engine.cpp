@@ -10,6 +10,8 @@
 #include "platform/Mesh.h"
 #include "platform/Window.h"
 
+#include "bench/BenchWindow.h"
+
 namespace {
 
 using namespace Ovalisk::Platform;
@@ -39,12 +41,7 @@ BENCHMARK(BM_AudioMix)->Arg(0)->Arg(8)->Arg(32);
 void BM_MeshUpload(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     std::string error;
-    WindowOptions options;
-    options.Width = 64;
-    options.Height = 64;
-    options.Hidden = true;
-    options.VSync = false;
-    std::unique_ptr<Window> window = Window::Create(options, error);
+    std::unique_ptr<Window> window = Ovalisk::Bench::HiddenWindow(64, 64, error);
     if (!window) {
         state.SkipWithError(error.c_str());
         return;

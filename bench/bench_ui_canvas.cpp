@@ -21,6 +21,7 @@
 #include "ui/DesignBox.h"
 
 #include "bench/AllocationCounter.h"
+#include "bench/BenchWindow.h"
 
 using namespace Ovalisk;
 using Platform::UIRect;
@@ -30,13 +31,8 @@ namespace {
 Platform::Window& SharedWindow() {
     static std::unique_ptr<Platform::Window> window = [] {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        Platform::WindowOptions options;
-        options.Width = 1200;
-        options.Height = 540;
-        options.Hidden = true;
-        options.VSync = false;
         std::string error;
-        auto w = Platform::Window::Create(options, error);
+        auto w = Bench::HiddenWindow(1200, 540, error);
         if (!w) {
             std::fprintf(stderr, "no GL context: %s\n", error.c_str());
             std::abort();

@@ -24,6 +24,7 @@
 #include "ui/UiShots.h"
 
 #include "bench/AllocationCounter.h"
+#include "bench/BenchWindow.h"
 
 namespace {
 
@@ -33,13 +34,8 @@ constexpr int ScreenW = 2400, ScreenH = 1080;
 
 Platform::Window& SharedWindow() {
     static std::unique_ptr<Platform::Window> window = [] {
-        Platform::WindowOptions options;
-        options.Width = 320;
-        options.Height = 180;
-        options.Hidden = true;
-        options.VSync = false;
         std::string error;
-        auto w = Platform::Window::Create(options, error);
+        auto w = Bench::HiddenWindow(320, 180, error);
         if (!w) {
             std::fprintf(stderr, "no GL context: %s\n", error.c_str());
             std::abort();

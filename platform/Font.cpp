@@ -54,12 +54,11 @@ std::unique_ptr<Font> Font::Open(FT_LibraryRec_* library, const std::filesystem:
                 "\" cannot be opened as a scalable font";
         return nullptr;
     }
-    return std::unique_ptr<Font>(new Font(face, index, desc, atlasPageSize));
+    return std::unique_ptr<Font>(new Font(face, desc, atlasPageSize));
 }
 
-Font::Font(FT_FaceRec_* face, int faceIndex, FontFaceDesc desc, int atlasPageSize)
+Font::Font(FT_FaceRec_* face, FontFaceDesc desc, int atlasPageSize)
     : _face(face),
-      _faceIndex(faceIndex),
       _desc(std::move(desc)),
       _emboldenStrength(std::lround(_desc.Embolden * BaseSize * 64.0f)),
       _hasKerning(FT_HAS_KERNING(face)),

@@ -55,8 +55,7 @@ public:
     float PointSize() const { return static_cast<float>(BaseSize); }
     // How far (base pixels) the distance field reaches outside an outline: the atlas padding.
     float Padding() const { return static_cast<float>(Spread); }
-    // Index of the face inside its file, and the names the file gives it.
-    int FaceIndex() const { return _faceIndex; }
+    // The names the font file gives the face.
     std::string FamilyName() const;
     std::string StyleName() const;
 
@@ -81,13 +80,12 @@ private:
         std::optional<FontGlyph> Placed;
     };
 
-    Font(FT_FaceRec_* face, int faceIndex, FontFaceDesc desc, int atlasPageSize);
+    Font(FT_FaceRec_* face, FontFaceDesc desc, int atlasPageSize);
     Entry& Lookup(char32_t codePoint);
     bool LoadOutline(uint32_t glyphIndex);
     void Render(Entry& entry);
 
     FT_FaceRec_* _face;
-    int _faceIndex;
     FontFaceDesc _desc;
     long _emboldenStrength;
     bool _hasKerning;

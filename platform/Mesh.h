@@ -46,8 +46,6 @@ public:
     size_t IndexCount() const { return _indexCount; }
     size_t VertexCapacity() const { return _vertexCapacity; }
     size_t IndexCapacity() const { return _indexCapacity; }
-    GLuint VertexBuffer() const { return _vbo; }
-    GLuint IndexBuffer() const { return _ibo; }
 
 private:
     void Reserve(size_t vertices, size_t indices);

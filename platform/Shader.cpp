@@ -1,5 +1,6 @@
 #include "platform/Shader.h"
 
+#include <iterator>
 #include <sstream>
 #include <vector>
 
@@ -43,9 +44,10 @@ GLuint Compile(const std::string& name, GLenum stage, const std::string& source,
     return shader;
 }
 
+// Every shader gets the same locations (Attribute's, in its order), so one mesh layout serves all.
 void BindAttributes(GLuint program) {
     static const char* const names[] = {"aPos", "aColor", "aU0", "aU1", "aU2", "aU3", "aU4"};
-    for (GLuint i = 0; i < 7; ++i) glBindAttribLocation(program, i, names[i]);
+    for (GLuint i = 0; i < std::size(names); ++i) glBindAttribLocation(program, i, names[i]);
 }
 
 // Two shaders that share a stage (the field's and the UI's vector shapes) keep it in one file: a

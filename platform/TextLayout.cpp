@@ -149,6 +149,32 @@ void Include(TextRect& box, bool& any, float x0, float y0, float x1, float y1) {
     box = {left, bottom, right - left, top - bottom};
 }
 
+// Empties the result but keeps its glyph and line storage: a label laid out again every frame
+// allocates nothing once warm.
+void ResetKeepingStorage(TextLayoutResult& result, size_t glyphsExpected) {
+    std::vector<PlacedGlyph> glyphs = std::move(result.Glyphs);
+    std::vector<TextLine> lines = std::move(result.Lines);
+    glyphs.clear();
+    lines.clear();
+    result = TextLayoutResult{};
+    result.Glyphs = std::move(glyphs);
+    result.Lines = std::move(lines);
+    result.Glyphs.reserve(std::max(glyphsExpected, MinReservedGlyphs));
+}
+
+// The lines of every paragraph ("\n" ends one), each with only its character range set.
+void BreakLines(std::u32string_view text, Setter& setter, float wrapWidth, std::vector<TextLine>& lines) {
+    if (text.empty()) return;
+    size_t begin = 0;
+    while (true) {
+        const size_t newline = text.find(U'\n', begin);
+        const size_t end = newline == std::u32string_view::npos ? text.size() : newline;
+        setter.BreakParagraph(begin, end, wrapWidth, lines);
+        if (newline == std::u32string_view::npos) return;
+        begin = newline + 1;
+    }
+}
+
 }  // namespace
 
 bool TextLayout::IsIdeographic(char32_t c) {
@@ -187,15 +213,7 @@ TextLayoutResult TextLayout::Lay(std::u32string_view text, GlyphSource& source,
 
 void TextLayout::Lay(std::u32string_view text, GlyphSource& source, const TextLayoutSettings& settings,
                      TextLayoutResult& result) {
-    std::vector<PlacedGlyph> glyphs = std::move(result.Glyphs);
-    std::vector<TextLine> lines = std::move(result.Lines);
-    glyphs.clear();
-    lines.clear();
-    result = TextLayoutResult{};
-    result.Glyphs = std::move(glyphs);
-    result.Lines = std::move(lines);
-    result.Glyphs.reserve(std::max(text.size(), MinReservedGlyphs));
-
+    ResetKeepingStorage(result, text.size());
     Setter setter(text, source, settings);
     result.Scale = setter.Scale();
 
@@ -210,17 +228,7 @@ void TextLayout::Lay(std::u32string_view text, GlyphSource& source, const TextLa
     // is set unwrapped instead.
     const float wrapWidth =
         settings.Wrap && innerWidth > 0 ? innerWidth : std::numeric_limits<float>::infinity();
-
-    if (!text.empty()) {
-        size_t begin = 0;
-        while (true) {
-            const size_t newline = text.find(U'\n', begin);
-            const size_t end = newline == std::u32string_view::npos ? text.size() : newline;
-            setter.BreakParagraph(begin, end, wrapWidth, result.Lines);
-            if (newline == std::u32string_view::npos) break;
-            begin = newline + 1;
-        }
-    }
+    BreakLines(text, setter, wrapWidth, result.Lines);
 
     const FaceMetrics face = source.Face();
     const float ascender = face.Ascender * result.Scale;

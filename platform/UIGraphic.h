@@ -50,7 +50,6 @@ public:
     void SetVerticesDirty() { _verticesDirty = true; }
     // A new material or main texture: the canvas re-batches.
     void SetMaterialDirty() { ++_version; }
-    bool VerticesDirty() const { return _verticesDirty; }
 
     // Refills the vertex list when it is dirty or the rectangle changed size; true if it did.
     bool Rebuild();

@@ -30,7 +30,6 @@ public:
     // 1 with the content's top at the viewport's top, 0 with its bottom at the viewport's bottom.
     float NormalizedPosition() const;
     void SetNormalizedPosition(float position);
-    void StopMovement() { _velocity = 0; }
 
     void OnBeginDrag(const UIPointerEvent& e) override;
     void OnDrag(const UIPointerEvent& e) override;

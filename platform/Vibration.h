@@ -16,8 +16,6 @@ public:
 
     // Amplitudes outside 1..255 are clamped into it; a duration below 1 ms is no request (false).
     static bool Vibrate(int durationMs, int amplitude);
-    // Whether a real vibrator carries the requests out.
-    static bool HasVibrator() { return false; }
     static const std::vector<Request>& Requests() { return History(); }
     static void ClearRequests() { History().clear(); }
 

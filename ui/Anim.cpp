@@ -14,26 +14,14 @@ using Platform::UICanvasGroup;
 using Platform::UIRect;
 using Platform::Vec2;
 
+bool Anim::Routine::OwnerAlive() {
+    if (_owner.Get()) return true;
+    _phase = Phase::Ended;
+    return false;
+}
+
 bool Anim::Routine::Resume(float dt) {
-    auto alive = [this] { return _owner.Get() != nullptr; };
     if (_phase == Phase::Ended) return false;
-    if (_kind == Kind::Delay) {
-        if (_phase == Phase::Start) {
-            _d = 0;
-            _phase = Phase::Waiting;
-        }
-        if (_d < _delay) {
-            if (!alive()) {
-                _phase = Phase::Ended;
-                return false;
-            }
-            _d += dt;
-            return true;
-        }
-        _phase = Phase::Ended;
-        if (alive() && _done) _done();
-        return false;
-    }
     if (_phase == Phase::Start) {
         _phase = _delay > 0 ? Phase::Waiting : Phase::Running;
         _d = 0;
@@ -41,10 +29,7 @@ bool Anim::Routine::Resume(float dt) {
     }
     if (_phase == Phase::Waiting) {
         if (_d < _delay) {
-            if (!alive()) {
-                _phase = Phase::Ended;
-                return false;
-            }
+            if (!OwnerAlive()) return false;
             _d += dt;
             return true;
         }
@@ -53,16 +38,13 @@ bool Anim::Routine::Resume(float dt) {
     }
     Ease::Fn ease = _ease ? _ease : &Ease::OutCubic;
     if (_t < _dur) {
-        if (!alive()) {
-            _phase = Phase::Ended;
-            return false;
-        }
+        if (!OwnerAlive()) return false;
         if (_step) _step(ease(std::clamp(_t / _dur, 0.0f, 1.0f)));
         _t += dt;
         return true;
     }
     _phase = Phase::Ended;
-    if (alive()) {
+    if (_owner.Get()) {
         if (_step) _step(ease(1));
         if (_done) _done();
     }
@@ -90,7 +72,6 @@ void Anim::Stop(Handle handle) {
 
 Anim::Routine Anim::ToCo(Node* owner, float dur, Step step, Ease::Fn ease, float delay, Action done) {
     Routine r;
-    r._kind = Routine::Kind::Tween;
     r._owner = owner ? owner->Ref() : Platform::NodeRef{};
     r._dur = dur;
     r._step = std::move(step);
@@ -105,8 +86,8 @@ Anim::Handle Anim::To(Node* owner, float dur, Step step, Ease::Fn ease, float de
 }
 
 Anim::Routine Anim::DelayCo(Node* owner, float sec, Action a) {
+    // A delay is a tween of no duration and no step: it waits, then calls `a`.
     Routine r;
-    r._kind = Routine::Kind::Delay;
     r._owner = owner ? owner->Ref() : Platform::NodeRef{};
     r._delay = sec;
     r._done = std::move(a);

@@ -31,11 +31,12 @@ public:
         bool Resume(float frameSeconds);
 
     private:
+        // False, and the routine ended silently, once the owner node is gone.
+        bool OwnerAlive();
+
         friend class Anim;
-        enum class Kind { Tween, Delay };
         enum class Phase { Start, Waiting, Running, Ended };
 
-        Kind _kind = Kind::Tween;
         Phase _phase = Phase::Start;
         Platform::NodeRef _owner;
         float _dur = 0;

@@ -28,7 +28,6 @@ public:
     ~BackdropPanel() override;
 
     const std::shared_ptr<Platform::Texture>& SnapshotTexture() const { return _snap; }
-    bool Capturing() const { return _capturing; }
 
 protected:
     void OnEnable() override;

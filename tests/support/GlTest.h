@@ -17,6 +17,7 @@
 #include "platform/RenderTarget.h"
 #include "platform/Screenshot.h"
 #include "platform/Shader.h"
+#include "platform/Texture.h"
 #include "platform/Window.h"
 
 namespace Ovalisk::Platform::Testing {
@@ -78,6 +79,24 @@ protected:
     static FloatImage ReadFloatPixels() { return Screenshot::ReadFloat(); }
     static Vec4 FloatPixelAt(int x, int y) {
         return Screenshot::ReadFloat(x, y, 1, 1, ViewportHeight()).At(0, 0);
+    }
+
+    // Pixels of any texture, rows bottom first as GL stores them; the bound framebuffer is kept.
+    static Image ReadTexture(const Texture& texture) {
+        GLint previous = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+        GLuint fbo = 0;
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.Id(), 0);
+        Image image;
+        image.Width = texture.Width();
+        image.Height = texture.Height();
+        image.Rgba.resize(static_cast<size_t>(image.Width) * image.Height * 4);
+        glReadPixels(0, 0, image.Width, image.Height, GL_RGBA, GL_UNSIGNED_BYTE, image.Rgba.data());
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+        glDeleteFramebuffers(1, &fbo);
+        return image;
     }
 
     // A shader from resources/Shaders; a test failure (and nullptr) naming the error otherwise.

@@ -21,24 +21,6 @@ using Testing::DocNode;
 using Testing::Json;
 using Testing::RootNode;
 
-// Pixels of any texture, rows bottom first as GL stores them.
-Image ReadTexture(const Texture& texture) {
-    GLint previous = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    GLuint fbo = 0;
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.Id(), 0);
-    Image image;
-    image.Width = texture.Width();
-    image.Height = texture.Height();
-    image.Rgba.resize(static_cast<size_t>(image.Width) * image.Height * 4);
-    glReadPixels(0, 0, image.Width, image.Height, GL_RGBA, GL_UNSIGNED_BYTE, image.Rgba.data());
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-    glDeleteFramebuffers(1, &fbo);
-    return image;
-}
-
 // A picture whose left half is white and right half black, both opaque.
 std::shared_ptr<Texture> HalfWhite(int w, int h, uint8_t alphaLeft = 255, uint8_t alphaRight = 255) {
     std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);

@@ -2,9 +2,7 @@
 
 #include <cmath>
 
-#include "platform/Resources.h"
 #include "tests/ui/DesignUITestSupport.h"
-#include "ui/DesignBox.h"
 #include "ui/TextEffects.h"
 
 namespace Ovalisk::UI {

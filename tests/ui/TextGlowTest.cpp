@@ -16,23 +16,6 @@ using Testing::DocNode;
 using Testing::Json;
 using Testing::RootNode;
 
-Image ReadTexture(const Platform::Texture& texture) {
-    GLint previous = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    GLuint fbo = 0;
-    glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.Id(), 0);
-    Image image;
-    image.Width = texture.Width();
-    image.Height = texture.Height();
-    image.Rgba.resize(static_cast<size_t>(image.Width) * image.Height * 4);
-    glReadPixels(0, 0, image.Width, image.Height, GL_RGBA, GL_UNSIGNED_BYTE, image.Rgba.data());
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-    glDeleteFramebuffers(1, &fbo);
-    return image;
-}
-
 long AlphaSum(const Image& image) {
     long sum = 0;
     for (size_t i = 3; i < image.Rgba.size(); i += 4) sum += image.Rgba[i];
