@@ -89,15 +89,25 @@ void BuildScreen(Platform::UICanvas& canvas) {
     }
 }
 
+// The test screen on a canvas of the shared window's size, the window's framebuffer bound.
+struct TestScreen {
+    Platform::Scene Scene;
+    Platform::UICanvas* Canvas;
+
+    TestScreen() {
+        Platform::Window& window = SharedWindow();
+        window.MakeCurrent();
+        Canvas = Platform::UICanvas::Create(Scene);
+        Canvas->SetScreenSize(window.DrawableWidth(), window.DrawableHeight());
+        BuildScreen(*Canvas);
+        window.BindFramebuffer();
+    }
+};
+
 // One frame of a screen nothing changed on: layout check, no mesh rebuilt, the batches drawn.
 void BM_UnchangedScreenFrame(benchmark::State& state) {
-    Platform::Window& window = SharedWindow();
-    window.MakeCurrent();
-    Platform::Scene scene;
-    Platform::UICanvas* canvas = Platform::UICanvas::Create(scene);
-    canvas->SetScreenSize(window.DrawableWidth(), window.DrawableHeight());
-    BuildScreen(*canvas);
-    window.BindFramebuffer();
+    TestScreen screen;
+    Platform::UICanvas* canvas = screen.Canvas;
     for (int i = 0; i < 3; ++i) canvas->Render();
     glFinish();
 
@@ -118,14 +128,9 @@ BENCHMARK(BM_UnchangedScreenFrame)->Unit(benchmark::kMicrosecond);
 
 // The same screen with one panel fading: nothing rebuilt, the batches recomposed once a frame.
 void BM_FadingScreenFrame(benchmark::State& state) {
-    Platform::Window& window = SharedWindow();
-    window.MakeCurrent();
-    Platform::Scene scene;
-    Platform::UICanvas* canvas = Platform::UICanvas::Create(scene);
-    canvas->SetScreenSize(window.DrawableWidth(), window.DrawableHeight());
-    BuildScreen(*canvas);
-    auto* group = scene.Root().Find("Panel")->GetComponent<Platform::UICanvasGroup>();
-    window.BindFramebuffer();
+    TestScreen screen;
+    Platform::UICanvas* canvas = screen.Canvas;
+    auto* group = screen.Scene.Root().Find("Panel")->GetComponent<Platform::UICanvasGroup>();
     for (int i = 0; i < 3; ++i) {
         group->Alpha = 0.5f + 0.1f * static_cast<float>(i);
         canvas->Render();
@@ -146,13 +151,8 @@ BENCHMARK(BM_FadingScreenFrame)->Unit(benchmark::kMicrosecond);
 
 // The canvas's own share of an unchanged frame: the layout walk and the change check, no GL.
 void BM_UnchangedScreenRefresh(benchmark::State& state) {
-    Platform::Window& window = SharedWindow();
-    window.MakeCurrent();
-    Platform::Scene scene;
-    Platform::UICanvas* canvas = Platform::UICanvas::Create(scene);
-    canvas->SetScreenSize(window.DrawableWidth(), window.DrawableHeight());
-    BuildScreen(*canvas);
-    window.BindFramebuffer();
+    TestScreen screen;
+    Platform::UICanvas* canvas = screen.Canvas;
     canvas->Render();
     for (int i = 0; i < 3; ++i) canvas->Refresh();
     long changed = 0;
