@@ -2,13 +2,13 @@
 #include <memory>
 #include <string>
 
-#include "app/DevPlay.h"
-#include "app/GestureTest.h"
-#include "app/LaunchOptions.h"
-#include "app/MatchShots.h"
-#include "app/MatchStage.h"
+#include "app/dev/DevPlay.h"
+#include "app/dev/GestureTest.h"
+#include "app/shell/LaunchOptions.h"
+#include "app/dev/MatchShots.h"
+#include "app/shell/MatchStage.h"
 #include "core/Levels.h"
-#include "game/GameView.h"
+#include "game/match/GameView.h"
 #include "platform/Device.h"
 #include "platform/FrameLoop.h"
 #include "ui/UiShots.h"

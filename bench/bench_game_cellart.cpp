@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "game/CellArt.h"
-#include "game/CellAtlas.h"
-#include "game/Theme.h"
-#include "game/VectorMesh.h"
+#include "game/draw/CellArt.h"
+#include "game/draw/CellAtlas.h"
+#include "game/draw/Theme.h"
+#include "game/draw/VectorMesh.h"
 #include "platform/Window.h"
 
 #include "bench/AllocationCounter.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "game/VectorMesh.h"
+#include "game/draw/VectorMesh.h"
 #include "platform/Mesh.h"
 #include "platform/Window.h"
 

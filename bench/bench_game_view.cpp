@@ -14,9 +14,9 @@
 
 #include "core/Fac.h"
 #include "core/Levels.h"
-#include "game/GameView.h"
-#include "game/MatchRenderer.h"
-#include "game/VectorBatch.h"
+#include "game/match/GameView.h"
+#include "game/match/MatchRenderer.h"
+#include "game/draw/VectorBatch.h"
 #include "platform/Camera.h"
 #include "platform/FontLibrary.h"
 #include "platform/Node.h"

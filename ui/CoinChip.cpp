@@ -3,8 +3,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "game/Save.h"
-#include "game/SaveData.h"
+#include "game/progress/Save.h"
+#include "game/progress/SaveData.h"
 #include "ui/Anim.h"
 
 namespace Ovalisk::UI {

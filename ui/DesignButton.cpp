@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/Feedback.h"
+#include "game/match/Feedback.h"
 #include "platform/UIGraphic.h"
 #include "platform/UISmoothing.h"
 #include "ui/Anim.h"

@@ -4,8 +4,8 @@
 #include <numbers>
 #include <string>
 
-#include "game/Meta.h"
-#include "game/Stamina.h"
+#include "game/progress/Meta.h"
+#include "game/progress/Stamina.h"
 #include "ui/Anim.h"
 
 namespace Ovalisk::UI {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "game/VectorMesh.h"
+#include "game/draw/VectorMesh.h"
 #include "platform/Material.h"
 #include "platform/UIGraphic.h"
 

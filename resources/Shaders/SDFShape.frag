@@ -1,6 +1,6 @@
 #version 300 es
 // Signed-distance evaluation of the vector shapes. u0 = (local x, local y, type, hdr),
-// u1 = shape parameters, u2..u4 = gradient, liquid or sprite extras (see game/VectorMesh.h).
+// u1 = shape parameters, u2..u4 = gradient, liquid or sprite extras (see game/draw/VectorMesh.h).
 precision highp float;
 
 in vec4 vColor;

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "game/Meta.h"
-#include "game/Save.h"
-#include "game/Stamina.h"
+#include "game/progress/Meta.h"
+#include "game/progress/Save.h"
+#include "game/progress/Stamina.h"
 #include "platform/Scene.h"
 #include "platform/UIRect.h"
 #include "platform/UIText.h"
-#include "tests/game/ServiceFixture.h"
+#include "tests/game/progress/ServiceFixture.h"
 #include "ui/Anim.h"
 #include "ui/CoinChip.h"
 #include "ui/StaminaChip.h"

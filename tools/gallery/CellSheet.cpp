@@ -5,9 +5,9 @@
 
 #include "Gallery.h"
 #include "core/Cfg.h"
-#include "game/CellArt.h"
-#include "game/CellAtlas.h"
-#include "game/Theme.h"
+#include "game/draw/CellArt.h"
+#include "game/draw/CellAtlas.h"
+#include "game/draw/Theme.h"
 
 namespace Ovalisk::Gallery {
 

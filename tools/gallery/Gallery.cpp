@@ -1,9 +1,9 @@
 #include "Gallery.h"
 
-#include "game/CellAtlas.h"
-#include "game/FieldCamera.h"
-#include "game/PostProcess.h"
-#include "game/VectorBatch.h"
+#include "game/draw/CellAtlas.h"
+#include "game/draw/FieldCamera.h"
+#include "game/draw/PostProcess.h"
+#include "game/draw/VectorBatch.h"
 #include "platform/Camera.h"
 #include "platform/RenderTarget.h"
 #include "platform/Renderer.h"

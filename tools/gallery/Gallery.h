@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "game/VectorMesh.h"
+#include "game/draw/VectorMesh.h"
 #include "platform/Scene.h"
 
 namespace Ovalisk::Platform {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "Gallery.h"
-#include "game/CellAtlas.h"
-#include "game/Theme.h"
+#include "game/draw/CellAtlas.h"
+#include "game/draw/Theme.h"
 
 namespace Ovalisk::Gallery {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Gallery.h"
-#include "game/CellAtlas.h"
+#include "game/draw/CellAtlas.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -1,0 +1,74 @@
+#include "app/shell/MatchStage.h"
+
+#include <iostream>
+
+#include "game/draw/CellAtlas.h"
+#include "game/match/Feedback.h"
+#include "game/draw/FieldCamera.h"
+#include "game/match/MatchLabels.h"
+#include "game/draw/PostProcess.h"
+#include "game/progress/Runner.h"
+#include "ui/Anim.h"
+#include "game/progress/Save.h"
+#include "game/draw/VectorBatch.h"
+#include "platform/Camera.h"
+#include "platform/Device.h"
+#include "platform/FontLibrary.h"
+#include "platform/Node.h"
+
+namespace Ovalisk::Game {
+
+std::unique_ptr<MatchStage> MatchStage::Open(const Options& options, std::string& error) {
+    std::unique_ptr<MatchStage> stage(new MatchStage());
+    Platform::WindowOptions w;
+    w.Width = options.Width;
+    w.Height = options.Height;
+    w.Hidden = options.Hidden;
+    w.VSync = options.VSync;
+    stage->_window = Platform::Window::Create(w, error);
+    if (!stage->_window) return nullptr;
+    Platform::Device::Attach(stage->_window.get());
+    if (!Platform::FontLibrary::Shared().OpenAll(error)) return nullptr;
+
+    Save::Load();
+    std::string audioError;
+    // A machine without a sound device still plays, silently.
+    if (!stage->_mixer.Open(audioError)) std::cerr << "ovalisk: no sound: " << audioError << "\n";
+    Feedback::Create(*stage->_scene.CreateNode("Feedback"), stage->_mixer);
+    CellAtlas::Load();
+    stage->_camera = FieldCamera::Setup(stage->_scene);
+    stage->_post = PostProcess::Setup(stage->_scene);
+    stage->_field = stage->_scene.CreateNode("Field");
+    stage->BeginFrame();
+    return stage;
+}
+
+MatchStage::~MatchStage() {
+    Runner::Clear();
+    // A stage whose opening failed half-way has no sound service yet.
+    if (Platform::Node* feedback = _scene.Root().Find("Feedback")) feedback->Destroy();
+    _scene.FlushDestroyed();
+    _mixer.Close();
+    Platform::Device::Attach(nullptr);
+}
+
+void MatchStage::BeginFrame() {
+    _camera->SetViewport(_window->DrawableWidth(), _window->DrawableHeight());
+}
+
+void MatchStage::Render() { RenderTo(_window->DrawableWidth(), _window->DrawableHeight()); }
+
+void MatchStage::Advance(float dt) {
+    UI::Anim::Update(dt);
+    Runner::Update(dt);
+}
+
+void MatchStage::RenderTo(int width, int height) {
+    _post->Begin(width, height, _camera->Background);
+    VectorBatch::SubmitAll(_renderer);
+    MatchLabels::SubmitAll(_renderer);
+    _renderer.Flush(*_camera);
+    _post->End();
+}
+
+}  // namespace Ovalisk::Game

@@ -1,0 +1,216 @@
+#include "game/draw/CellAtlas.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "game/draw/VectorBatch.h"
+#include "platform/Material.h"
+#include "platform/Resources.h"
+#include "platform/Texture.h"
+
+namespace Ovalisk::Game {
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr const char* TierDigits[3] = {"0", "1", "2"};
+
+// A field of the description keeps its default when the key is absent or of another type.
+template <typename T>
+void Field(const Json& doc, const char* key, T& out) {
+    auto it = doc.find(key);
+    if (it == doc.end()) return;
+    if constexpr (std::is_same_v<T, float>) {
+        if (it->is_number()) out = it->get<float>();
+    } else if constexpr (std::is_same_v<T, std::vector<float>>) {
+        if (!it->is_array()) return;
+        out.clear();
+        for (const Json& v : *it) {
+            if (v.is_number()) out.push_back(v.get<float>());
+        }
+    } else {
+        if (!it->is_array()) return;
+        out.clear();
+        for (const Json& v : *it) {
+            if (v.is_number_integer()) out.push_back(v.get<int>());
+        }
+    }
+}
+
+std::vector<CellAtlas::Entry> Entries(const Json& doc, const char* key) {
+    std::vector<CellAtlas::Entry> out;
+    auto it = doc.find(key);
+    if (it == doc.end() || !it->is_array()) return out;
+    for (const Json& e : *it) {
+        if (!e.is_object()) continue;
+        CellAtlas::Entry entry;
+        auto name = e.find("name");
+        if (name != e.end() && name->is_string()) entry.name = name->get<std::string>();
+        Field(e, "r", entry.r);
+        out.push_back(std::move(entry));
+    }
+    return out;
+}
+
+}  // namespace
+
+CellAtlas::Data& CellAtlas::State() {
+    static Data data;
+    return data;
+}
+
+void CellAtlas::SetLogSink(std::function<void(const std::string&)> sink) {
+    State()._log = std::move(sink);
+}
+
+void CellAtlas::Log(const std::string& line) {
+    if (State()._log) {
+        State()._log(line);
+        return;
+    }
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s", line.c_str());
+}
+
+bool CellAtlas::ReadMeta(const std::string& text, Meta& meta, std::string& error) {
+    Json doc = Json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        error = "CellAtlas.json is not a JSON object";
+        return false;
+    }
+    Field(doc, "size", meta.size);
+    meta.shells = Entries(doc, "shells");
+    meta.scales = Entries(doc, "scales");
+    Field(doc, "ring", meta.ring);
+    Field(doc, "scaleSpan", meta.scaleSpan);
+    Field(doc, "scaleLen", meta.scaleLen);
+    Field(doc, "scaleTip", meta.scaleTip);
+    return true;
+}
+
+void CellAtlas::Store(const std::string& prefix, const std::vector<Entry>& entries) {
+    for (const Entry& e : entries) {
+        // A rectangle that is not four numbers would draw garbage; the key reads as absent instead.
+        if (e.name.empty() || e.r.size() != 4) continue;
+        State()._rects[prefix + e.name] = Vec4{e.r[0], e.r[1], e.r[2], e.r[3]};
+    }
+}
+
+void CellAtlas::Load() {
+    Data& d = State();
+    if (d._tried) return;
+    // The texture and the shared material need the GL context. Code that runs before the window
+    // exists (or without one, as some tests do) sees an empty atlas and the load waits for the
+    // context instead of failing for good.
+    if (SDL_GL_GetCurrentContext() == nullptr) return;
+    d._tried = true;
+    // Lookups made while waiting cached empty rectangles; they must not outlive the wait.
+    d._shellCache.clear();
+    d._scaleCache.clear();
+    std::string error;
+    std::optional<std::string> text = Platform::Resources::ReadText(ResourcePath, ".json", error);
+    bool image = Platform::Resources::Find(ResourcePath, ".png", error).has_value();
+    if (!text || !image) {
+        Log(MissingError);
+        return;
+    }
+    Meta meta;
+    std::shared_ptr<Platform::Texture> texture;
+    if (!ReadMeta(*text, meta, error) || !(texture = Platform::Texture::Load(ResourcePath, error))) {
+        Log(std::string(MissingError) + " (" + error + ")");
+        return;
+    }
+    Store("shell/", meta.shells);
+    Store("scale/", meta.scales);
+    // Sizes divide by the ring and scale sprites by the span: a non-positive value keeps the default.
+    if (meta.ring > 0) d._ring = meta.ring;
+    if (meta.scaleSpan > 0) d._scaleSpan = meta.scaleSpan;
+    d._scaleLen = meta.scaleLen;
+    d._texture = std::move(texture);
+    d._loaded = true;
+    if (Platform::Material* material = VectorBatch::SharedMaterial())
+        material->SetTexture("_CellAtlas", d._texture);
+}
+
+void CellAtlas::Reset() {
+    std::function<void(const std::string&)> log = std::move(State()._log);
+    State() = Data{};
+    State()._log = std::move(log);
+}
+
+std::string_view CellAtlas::Key(int32_t faction, const Theme::Skin* skin) {
+    if (faction == 3) return "O";
+    if (faction == 2) return "R";
+    if (faction != 1) return "N";
+    const std::string& id = (skin != nullptr ? *skin : Theme::CurrentSkin()).Id;
+    if (id == "cyan") return "B";
+    if (id == "purple") return "V";
+    if (id == "galaxy") return "S";
+    return "P";
+}
+
+std::string_view CellAtlas::ScaleKey(std::string_view key) {
+    if (key == "S" || key == "N") return "W";
+    return key;
+}
+
+CellAtlas::Vec4 CellAtlas::Rect(std::string_view key) {
+    Load();
+    const auto& rects = State()._rects;
+    auto it = rects.find(key);
+    return it == rects.end() ? Vec4{} : it->second;
+}
+
+CellAtlas::Vec4 CellAtlas::Shell(std::string_view key, int tier) {
+    Load();
+    auto& cache = State()._shellCache;
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        std::array<Vec4, 3> tiers;
+        for (int i = 0; i < 3; ++i) tiers[i] = Rect("shell/" + std::string(key) + TierDigits[i]);
+        it = cache.emplace(std::string(key), tiers).first;
+    }
+    return it->second[static_cast<size_t>(std::clamp(tier, 0, 2))];
+}
+
+CellAtlas::Vec4 CellAtlas::Mini(int variant) {
+    return Rect(variant != 0 ? "shell/MB" : "shell/MA");
+}
+
+CellAtlas::Vec4 CellAtlas::Scale(std::string_view key) {
+    Load();
+    auto& cache = State()._scaleCache;
+    auto it = cache.find(key);
+    if (it == cache.end())
+        it = cache.emplace(std::string(key), Rect("scale/" + std::string(ScaleKey(key)))).first;
+    return it->second;
+}
+
+float CellAtlas::ShellHalf(float radius) {
+    return radius / Ring() * 0.5f;
+}
+
+float CellAtlas::Ring() {
+    Load();
+    return State()._ring;
+}
+
+float CellAtlas::ScaleSpan() {
+    Load();
+    return State()._scaleSpan;
+}
+
+float CellAtlas::ScaleLen() {
+    Load();
+    return State()._scaleLen;
+}
+
+const std::shared_ptr<Platform::Texture>& CellAtlas::Texture() {
+    Load();
+    return State()._texture;
+}
+
+}  // namespace Ovalisk::Game

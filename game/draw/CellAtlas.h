@@ -1,0 +1,100 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/draw/Theme.h"
+#include "platform/Vector.h"
+
+namespace Ovalisk::Platform {
+class Texture;
+}
+
+namespace Ovalisk::Game {
+
+// The one texture of pre-rendered cell shells and tentacle scales, with its description, both at
+// the resource path "Cells/CellAtlas" (made by tools/atlas). Lookups answer the image's rectangle
+// (x, y, width, height) in texture fractions from the atlas's top-left, the form the sprite shape
+// reads; an unknown key, or a missing atlas, answers (0, 0, 0, 0), which draws nothing.
+//
+// Keys: a faction look ("P", "B", "V", "S" for the player's skins, "R", "O", "N") gives shells
+// "shell/<key><tier>" for tiers 0..2; "shell/MA" and "shell/MB" are the two small neutral looks;
+// scales are "scale/<key>" for "P", "B", "V", "R", "O" and the white, tintable "W".
+class CellAtlas {
+public:
+    using Vec4 = Platform::Vec4;
+
+    static constexpr const char* ResourcePath = "Cells/CellAtlas";
+    static constexpr const char* MissingError = "[CellAtlas] 缺少图集，先运行 Tools/build_cell_atlas.py";
+
+    // One image of the description: its name and rectangle.
+    struct Entry {
+        std::string name;
+        std::vector<float> r;
+    };
+    // The description document (keys as written in CellAtlas.json).
+    struct Meta {
+        std::vector<int> size;
+        std::vector<Entry> shells;
+        std::vector<Entry> scales;
+        float ring = 0.27f;
+        float scaleSpan = 56;
+        float scaleLen = 20.5f;
+        std::vector<float> scaleTip;
+    };
+
+    // Loads the image and the description once; a failed load is not retried. Every lookup calls
+    // it first. Without a current GL context it does nothing yet (lookups answer empty rectangles).
+    static void Load();
+    // Forgets the atlas and its caches so that the next lookup loads again (tests, a resource
+    // folder switched at run time).
+    static void Reset();
+    static bool Loaded() { return State()._loaded; }
+
+    // The look of a faction: "O" orange, "R" red, the player's by skin id (the current skin when
+    // none is given), "N" for neutral and anything else.
+    static std::string_view Key(int32_t faction, const Theme::Skin* skin = nullptr);
+    // The scale look of a key: the rainbow skin and neutral share the white scale.
+    static std::string_view ScaleKey(std::string_view key);
+
+    static Vec4 Rect(std::string_view key);
+    static Vec4 Shell(std::string_view key, int tier);
+    static Vec4 Mini(int variant);
+    static Vec4 Scale(std::string_view key);
+    // Half the side of a shell sprite whose rim has this radius.
+    static float ShellHalf(float radius);
+
+    static float Ring();
+    static float ScaleSpan();
+    static float ScaleLen();
+    static const std::shared_ptr<Platform::Texture>& Texture();
+
+    // Where the single error line goes; the platform log by default. Tests listen here.
+    static void SetLogSink(std::function<void(const std::string&)> sink);
+
+private:
+    struct Data {
+        bool _loaded = false;
+        bool _tried = false;
+        std::map<std::string, Vec4, std::less<>> _rects;
+        std::map<std::string, std::array<Vec4, 3>, std::less<>> _shellCache;
+        std::map<std::string, Vec4, std::less<>> _scaleCache;
+        float _ring = 0.27f;
+        float _scaleSpan = 56;
+        float _scaleLen = 20.5f;
+        std::shared_ptr<Platform::Texture> _texture;
+        std::function<void(const std::string&)> _log;
+    };
+    static Data& State();
+    static void Log(const std::string& line);
+    static bool ReadMeta(const std::string& text, Meta& meta, std::string& error);
+    static void Store(const std::string& prefix, const std::vector<Entry>& entries);
+};
+
+}  // namespace Ovalisk::Game
