@@ -92,6 +92,7 @@ void UIEventSystem::Wheel(Vec2 screenPosition, float notches) {
     e.Position = at;
     e.PressPosition = at;
     e.Delta = {0, -notches * WheelStep};
+    e.Notches = notches;
     UIPointerHandler::Send(target, UIPointerKind::Scroll, e);
 }
 

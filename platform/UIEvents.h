@@ -38,6 +38,8 @@ struct UIPointerEvent {
     // in UI units: positive moves the content up, as a finger pushing it).
     Vec2 Delta;
     Vec2 PressPosition;
+    // Scroll only: the wheel's notches (Delta is them at the event system's step).
+    float Notches = 0;
 };
 
 // A component that takes pointer events; it declares the kinds it handles at construction.

@@ -97,7 +97,7 @@ void UIScrollView::OnScroll(const UIPointerEvent& e) {
     UIRect* content = Content();
     if (!content) return;
     _velocity = 0;
-    content->AnchoredPosition.Y += e.Delta.Y;
+    content->AnchoredPosition.Y += WheelSensitivity > 0 ? -e.Notches * WheelSensitivity : e.Delta.Y;
     // The wheel never stretches past an end: it stops there.
     float over = Overshoot();
     if (over != 0) content->AnchoredPosition.Y += over;

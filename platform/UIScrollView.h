@@ -10,7 +10,7 @@ namespace Ovalisk::Platform {
 // content moves by its AnchoredPosition.Y. Dragging follows the finger and stretches elastically
 // past the ends; released past an end it springs back within about Elasticity seconds; released
 // inside it glides on with the release velocity, which decays by DecelerationRate per second.
-// The wheel scrolls by the event system's step. Content shorter than the viewport rests at the top.
+// The wheel scrolls by the event system's step, or by WheelSensitivity units a notch when set. Content shorter than the viewport rests at the top.
 class UIScrollView : public UIPointerHandler {
 public:
     UIScrollView();
@@ -22,6 +22,7 @@ public:
     float Elasticity = 0.1f;
     bool Inertia = true;
     float DecelerationRate = 0.135f;
+    float WheelSensitivity = 0;
 
     float Velocity() const { return _velocity; }
     bool Dragging() const { return _dragging; }

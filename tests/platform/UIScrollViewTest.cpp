@@ -123,6 +123,10 @@ TEST_F(UIScrollViewTest, WheelScrollsThroughSdlAndStopsAtTheEnds) {
     EXPECT_FLOAT_EQ(Y(), 0);
     wheel(-100);
     EXPECT_FLOAT_EQ(Y(), 600);
+    // A view with its own wheel sensitivity moves by it, not by the event system's step.
+    scroll->WheelSensitivity = 40;
+    wheel(3);
+    EXPECT_FLOAT_EQ(Y(), 600 - 3 * 40);
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
