@@ -128,6 +128,7 @@ size_t Anim::Running() {
 
 void Anim::Clear() {
     Entries().clear();
+    Shakes().clear();
 }
 
 UICanvasGroup* Anim::Group(Node* node) {
@@ -187,21 +188,41 @@ void Anim::FadeIn(Node* node, float delay, float dur) {
         &Ease::OutQuad, delay);
 }
 
+// A node shaken again while it still shakes: the running shake stops and the new one starts from
+// the node's resting place, so repeated taps never walk it off its place.
 void Anim::Shake(Node* node, float amp, float dur) {
     UIRect* rect = UIRect::Of(node);
     if (!rect) return;
+    std::vector<Shaking>& shaking = Shakes();
+    std::erase_if(shaking, [](const Shaking& s) { return !s.Ref; });
     Vec2 base = rect->AnchoredPosition;
+    auto running = std::find_if(shaking.begin(), shaking.end(), [node](const Shaking& s) { return s.Ref.Get() == node; });
+    if (running != shaking.end()) {
+        base = running->Base;
+        Stop(running->Id);
+        shaking.erase(running);
+    }
     Platform::NodeRef ref = node->Ref();
     auto place = [ref](Vec2 at) {
         if (auto* r = UIRect::Of(ref.Get())) r->AnchoredPosition = at;
     };
-    To(
+    const Handle id = To(
         node, dur,
         [place, base, amp](float k) {
             float x = (1 - k) * std::sin(6 * std::numbers::pi_v<float> * k) * amp;
             place({base.X + x, base.Y});
         },
-        &Ease::Linear, 0, [place, base] { place(base); });
+        &Ease::Linear, 0,
+        [place, base, node] {
+            place(base);
+            std::erase_if(Shakes(), [node](const Shaking& s) { return s.Ref.Get() == node; });
+        });
+    if (ref) shaking.push_back({ref, id, base});
+}
+
+std::vector<Anim::Shaking>& Anim::Shakes() {
+    static std::vector<Shaking> shakes;
+    return shakes;
 }
 
 std::string Anim::Thousands(int64_t value) {

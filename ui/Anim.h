@@ -72,7 +72,8 @@ public:
     // Fade in while growing from scale `from` to 1 (overshooting a little).
     static void PopIn(Platform::Node* node, float delay = 0, float from = 0.85f, float dur = 0.3f);
     static void FadeIn(Platform::Node* node, float delay = 0, float dur = 0.25f);
-    // Horizontal shake of three oscillations, decaying linearly, back to the start position.
+    // Horizontal shake of three oscillations, decaying linearly, back to the start position (the
+    // resting place of a shake still running on the node, when there is one).
     static void Shake(Platform::Node* node, float amp = 12, float dur = 0.35f);
     // Counts the label's number from `from` to `to`, shown with comma separators after `prefix`;
     // onTick gets every distinct value shown.
@@ -100,6 +101,12 @@ private:
         bool Fresh;
     };
     static std::vector<Entry>& Entries();
+    struct Shaking {
+        Platform::NodeRef Ref;
+        Handle Id;
+        Platform::Vec2 Base;
+    };
+    static std::vector<Shaking>& Shakes();
     static inline float _lastFrame = 1.0f / 60.0f;
     static inline Handle _nextId = 0;
     static inline bool _updating = false;

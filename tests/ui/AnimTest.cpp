@@ -193,6 +193,19 @@ TEST_F(AnimTest, ShakeMovesSidewaysAndReturnsExactly) {
     EXPECT_EQ(rect->AnchoredPosition, (Platform::Vec2{33.3f, 7}));
 }
 
+TEST_F(AnimTest, ShakingAgainWhileShakingKeepsTheRestingPlace) {
+    rect->AnchoredPosition = {50, 7};
+    // A locked button tapped again and again, each tap mid-shake.
+    for (int tap = 0; tap < 6; ++tap) {
+        Anim::Shake(owner, 12, 0.35f);
+        for (int i = 0; i < 4; ++i) Anim::Update(1.0f / 60);
+        EXPECT_NE(rect->AnchoredPosition.X, 50.0f);
+    }
+    for (int i = 0; i < 40; ++i) Anim::Update(1.0f / 60);
+    EXPECT_EQ(rect->AnchoredPosition, (Platform::Vec2{50, 7}));
+    EXPECT_EQ(Anim::Running(), 0u);
+}
+
 TEST_F(AnimTest, NullNodesAreIgnored) {
     Anim::RiseIn(nullptr);
     Anim::PopIn(nullptr);
