@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/draw/CellAtlas.h"
 #include "platform/Shader.h"
 
 namespace Ovalisk::UI {
@@ -35,9 +36,19 @@ UIVector* UIVector::NewVector(Platform::Node* parent, std::string name) {
     return rect->GetNode()->AddComponent<UIVector>();
 }
 
+// Live cells drawn in the interface take their shells and scales from the cell atlas, which may
+// load before or after the first vector graphic is made.
+void UIVector::BindAtlas(Platform::Material& material) {
+    const std::shared_ptr<Platform::Texture>& atlas = Game::CellAtlas::Texture();
+    if (atlas && material.GetTexture(AtlasUniform) != atlas) material.SetTexture(AtlasUniform, atlas);
+}
+
 Platform::UIGraphicSection UIVector::Section(size_t index) const {
     Platform::UIGraphicSection s = UIGraphic::Section(index);
-    if (!s.Mat) s.Mat = SharedMaterial().get();
+    if (!s.Mat && SharedMaterial()) {
+        BindAtlas(*SharedMaterial());
+        s.Mat = SharedMaterial().get();
+    }
     return s;
 }
 

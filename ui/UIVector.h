@@ -15,6 +15,7 @@ namespace Ovalisk::UI {
 class UIVector : public Platform::UIGraphic {
 public:
     static constexpr const char* ShaderName = "SDFShapeUI";
+    static constexpr const char* AtlasUniform = "_CellAtlas";
 
     // Created with the graphic and never replaced.
     Game::VectorMesh V;
@@ -25,6 +26,8 @@ public:
 
     // The material every vector graphic draws with; nullptr without the shader.
     static const std::shared_ptr<Platform::Material>& SharedMaterial();
+    // Gives the material the cell atlas, once there is one.
+    static void BindAtlas(Platform::Material& material);
 
     // A node `name` under `parent`, drawn behind the parent's other children, centred with the
     // parent's current size, carrying a UIVector. nullptr without a UI parent.
