@@ -45,6 +45,7 @@ public:
     Node& operator=(const Node&) = delete;
 
     const std::string& Name() const { return _name; }
+    void SetName(std::string name) { _name = std::move(name); }
     Scene& GetScene() const { return *_scene; }
 
     // Local transform relative to the parent; rotation in degrees counter-clockwise about z.

@@ -63,6 +63,7 @@ DesignUI::Screen DesignUI::Build(const std::string& screen, Platform::Node* pare
         std::fprintf(stderr, "%s\n", result.Error.c_str());
         return result;
     }
+    result.Name = screen;
     result.Doc = doc;
     std::vector<bool> built = BuildFlags(*doc, only);
     std::vector<Platform::Node*> nodes(doc->nodes.size(), nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -107,6 +108,8 @@ public:
     // may look up optional nodes freely.
     struct Screen {
         Platform::Node* Root = nullptr;
+        // The design it was built from.
+        std::string Name;
         std::shared_ptr<const DesignUI::Doc> Doc;
         std::map<std::string, std::vector<Platform::Node*>, std::less<>> ByName;
         std::map<std::string, Platform::Node*, std::less<>> ById;
@@ -122,11 +125,19 @@ public:
 
         // Depth first below `parent` (not `parent` itself), children in order.
         static Platform::Node* FindIn(Platform::Node* parent, std::string_view name);
+        // The same, silent when nothing is found (for screens that try one name, then another).
+        static Platform::Node* FindInQuiet(Platform::Node* parent, std::string_view name);
+        Platform::Node* FindQuiet(std::string_view name) const;
         // The label of a node's direct child "Text", else the first label in the node and its
         // descendants (inactive ones included).
         static Platform::UIText* TextOf(Platform::Node* node);
         static void SetTextIn(Platform::Node* parent, std::string_view name, std::string s);
     };
+
+    // Hears every lookup by name that found nothing (the design, or the parent's name for lookups
+    // below a node, and the name looked for). Screens tolerate missing nodes; the developer tours
+    // and tests set this to make a name missing from a design an error.
+    static inline std::function<void(std::string_view where, std::string_view name)> OnMissingNode;
 
     static constexpr const char* LiveBackdropScreens[] = {"hud", "tut1", "tut3"};
     static bool IsLiveBackdropScreen(std::string_view screen);

@@ -6,9 +6,15 @@ namespace Ovalisk::UI {
 using Platform::UIText;
 using UINode = Platform::Node;
 
-UINode* DesignUI::Screen::Find(std::string_view name) const {
+UINode* DesignUI::Screen::FindQuiet(std::string_view name) const {
     auto it = ByName.find(name);
     return it == ByName.end() || it->second.empty() ? nullptr : it->second.front();
+}
+
+UINode* DesignUI::Screen::Find(std::string_view name) const {
+    UINode* found = FindQuiet(name);
+    if (!found && Root && OnMissingNode) OnMissingNode(Name, name);
+    return found;
 }
 
 std::vector<UINode*> DesignUI::Screen::FindAll(std::string_view name) const {
@@ -21,14 +27,20 @@ UINode* DesignUI::Screen::FindById(std::string_view id) const {
     return it == ById.end() ? nullptr : it->second;
 }
 
-UINode* DesignUI::Screen::FindIn(UINode* parent, std::string_view name) {
+UINode* DesignUI::Screen::FindInQuiet(UINode* parent, std::string_view name) {
     if (!parent) return nullptr;
     for (size_t i = 0; i < parent->ChildCount(); ++i) {
         UINode* child = parent->Child(i);
         if (child->Name() == name) return child;
-        if (UINode* found = FindIn(child, name)) return found;
+        if (UINode* found = FindInQuiet(child, name)) return found;
     }
     return nullptr;
+}
+
+UINode* DesignUI::Screen::FindIn(UINode* parent, std::string_view name) {
+    UINode* found = FindInQuiet(parent, name);
+    if (!found && parent && OnMissingNode) OnMissingNode(parent->Name(), name);
+    return found;
 }
 
 namespace {
