@@ -93,7 +93,7 @@ def scrim(name, p):
     tone = p.text("tone", "modal")
     attrs = [("at", "1200 540"), ("size", "2400 1440")]
     if tone == "modal":
-        attrs += [("grad", "radial 50 45 75 70 0:#050A14A6 1:#02050BE6")]
+        attrs += [("grad", "radial 50 45 75 70 0:#050A1499 1:#02050BD9")]
     elif tone == "menu":
         attrs += [("grad", "linear 90 0:#050A14F2 0.22:#050A14B3 0.42:#050A1400 0.62:#050A1400 "
                            "0.8:#050A1499 1:#050A14E6"),
@@ -136,7 +136,7 @@ PILL_LOOKS = {
     # fill layers, rim, shadows, text colour, text outline
     "primary": (["linear 90 0:#3DF28A 1:#2CCBFF", "linear 180 0:#FFFFFF59 0.5:#FFFFFF00 1:#00000026"],
                 "3 #FFFFFF8C -3", ["box #46F0A873 0 0 44 2", "box #00000080 0 12 24 0"],
-                "#FFFFFF", "3 #0B6A47"),
+                "#04281B", None),
     "secondary": (["linear 180 0:#24365AF0 1:#131F36F0", "linear 180 0:#FFFFFF1A 0.5:#FFFFFF00 1:#FFFFFF00"],
                   "2 #8FE6FF47", ["box #00000073 0 10 22 0"], "@text", None),
     "danger": (["linear 90 0:#FF4A62 1:#FF8A3D", "linear 180 0:#FFFFFF4D 0.5:#FFFFFF00 1:#00000026"],
@@ -170,7 +170,8 @@ def pill(look):
         label = text_attrs("title", p.text("say"), fs=fs, color=p.text("color", colour))
         if outline:
             label.append(("tstroke", outline))
-        label.append(("shadow", "drop #00000059 0 3 6"))
+        if look != "primary":
+            label.append(("shadow", "drop #00000059 0 3 6"))
         children.append(node("text", p.text("label", "Label"), place((left + right) / 2, 0, right - left, h) + label))
         return node("box", name, attrs, children)
     return make
