@@ -57,13 +57,17 @@ def clean(value):
 
 
 def colour(text):
-    if text.startswith("@"):
-        name, _, alpha = text[1:].partition("/")
-        if name not in ovalisk_parts.PALETTE:
-            raise ValueError(f"unknown palette colour @{name}; one of {', '.join(sorted(ovalisk_parts.PALETTE))}")
-        if alpha and not re.fullmatch(r"[0-9a-fA-F]{2}", alpha):
-            raise ValueError(f"palette alpha is two hex digits: {text}")
-        text = ovalisk_parts.PALETTE[name] + alpha
+    """#RGB, #RRGGBB, #RRGGBBAA or a palette name @green; #RRGGBB/AA and @green/AA set the alpha."""
+    base, slash, alpha = text.partition("/")
+    if slash and not re.fullmatch(r"[0-9a-fA-F]{2}", alpha):
+        raise ValueError(f"the alpha after / is two hex digits: {text}")
+    if base.startswith("@"):
+        if base[1:] not in ovalisk_parts.PALETTE:
+            raise ValueError(f"unknown palette colour {base}; one of {', '.join(sorted(ovalisk_parts.PALETTE))}")
+        base = ovalisk_parts.PALETTE[base[1:]]
+    if slash and not re.fullmatch(r"#[0-9a-fA-F]{6}", base):
+        raise ValueError(f"an alpha after / needs a #RRGGBB colour: {text}")
+    text = base + alpha
     m = re.fullmatch(r"#([0-9a-fA-F]{3}|[0-9a-fA-F]{6}|[0-9a-fA-F]{8})", text)
     if not m:
         raise ValueError(f"colour must be #RGB, #RRGGBB or #RRGGBBAA: {text}")
@@ -405,7 +409,7 @@ def instantiate(use, file):
     overrides = []
     for key, value, line in use.attrs:
         if key in own:
-            values[key] = quoted(value) if key == "say" else value
+            values[key] = quoted(value)
         else:
             overrides.append((key, value, line))
         if key in ("size", "at", "off", "fill-parent"):

@@ -45,6 +45,12 @@ def fmt(v):
     return str(int(v)) if v == int(v) else str(v)
 
 
+def glyph_image(glyph, colour, size):
+    """The img and paint attributes of a drawn pictogram; the file is named by what it shows and
+    its pixel size, so equal pictures are painted once."""
+    return [("img", f"glyph_{glyph}_{colour.strip('@#')}_{round(size)}.png"), ("paint", f"glyph {glyph} {colour}")]
+
+
 def place(dx, dy, w, h):
     return [("off", f"{fmt(dx)} {fmt(dy)}"), ("size", f"{fmt(w)} {fmt(h)}")]
 
@@ -159,13 +165,13 @@ def pill(look):
             s = h * 0.44
             icon_colour = p.text("icon-color", "#FFFFFF" if look != "secondary" else "@cyan")
             children.append(node("img", f"Icon · {glyph}", place(left + s / 2, 0, s, s) +
-                                 [("img", f"glyph_{glyph}_{icon_colour.strip('@#')}.png"),
-                                  ("paint", f"glyph {glyph} {icon_colour}")]))
+                                 glyph_image(glyph, icon_colour, s)))
             left += s + h * 0.16
         if p.flag("cost"):
-            cw, ch = h * 1.12, h * 0.5
+            unit = min(h, 112)
+            cw, ch = unit * 1.1, unit * 0.5
             children.append(cost_chip("Cost ⚡1", right - cw / 2, 0, cw, ch))
-            right -= cw + h * 0.12
+            right -= cw + h * 0.1
         fs = p.number("fs", round(h * 0.4))
         label = text_attrs("title", p.text("say"), fs=fs, color=p.text("color", colour))
         if outline:
@@ -183,8 +189,7 @@ def cost_chip(name, dx, dy, w, h):
     return node("box", name, place(dx, dy, w, h) + [
         ("radius", fmt(h / 2)), ("bg", "#04130DB8"), ("stroke", "1.5 #FFFFFF40"),
     ], [
-        node("img", "Icon · 体力", place(-w / 2 + h * 0.2 + s / 2, 0, s, s) +
-             [("img", "glyph_bolt_gold.png"), ("paint", "glyph bolt @gold")]),
+        node("img", "Icon · 体力", place(-w / 2 + h * 0.2 + s / 2, 0, s, s) + glyph_image("bolt", "@gold", s)),
         node("text", "N", place(h * 0.32, 0, w - h * 0.2 - s - h * 0.1, h) +
              text_attrs("number", "1", fs=round(h * 0.62), color="#FFF3C4")),
     ])
@@ -205,8 +210,7 @@ def round_button(name, p):
     return node("box", name, [
         ("ellipse", ""), ("grad", "linear 180 0:#24365AE6 1:#131F36E6"), ("stroke", "2 #FFFFFF2E"),
         ("shadow", "box #00000073 0 8 18 0"),
-    ], [node("img", f"Icon · {glyph}", place(0, 0, s, s) +
-             [("img", f"glyph_{glyph}_{colour.strip('@#')}.png"), ("paint", f"glyph {glyph} {colour}")])])
+    ], [node("img", f"Icon · {glyph}", place(0, 0, s, s) + glyph_image(glyph, colour, s))])
 
 
 def tab(selected):
@@ -253,8 +257,7 @@ def chip(name, p):
         ps = h * 0.62
         children.append(node("box", "Plus · 加", place(right - ps / 2 + h * 0.1, 0, ps, ps) + [
             ("ellipse", ""), ("grad", "linear 180 0:#7DFFA6 1:#1FC46A"), ("stroke", "2 #FFFFFF66 -2")],
-            [node("img", "Icon · plus", place(0, 0, ps * 0.56, ps * 0.56) +
-                  [("img", "glyph_plus_ink-green.png"), ("paint", "glyph plus @ink-green")])]))
+            [node("img", "Icon · plus", place(0, 0, ps * 0.56, ps * 0.56) + glyph_image("plus", "@ink-green", ps * 0.56))]))
         right -= ps + h * 0.12
     timer = p.text("timer", "")
     if timer:
