@@ -32,10 +32,9 @@ constexpr float FromFixed26(FT_Pos v) {
     return static_cast<float>(v) / 64.0f;
 }
 
-}  // namespace
-
-std::unique_ptr<Font> Font::Open(FT_LibraryRec_* library, const std::filesystem::path& file,
-                                 const FontFaceDesc& desc, int atlasPageSize, std::string& error) {
+// The face of `desc` inside `file` at the base size; nullptr and a message when it is not there.
+FT_Face OpenFace(FT_Library library, const std::filesystem::path& file, const FontFaceDesc& desc, int baseSize,
+                 std::string& error) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
         error = "font file " + file.string() + " is missing";
@@ -48,19 +47,42 @@ std::unique_ptr<Font> Font::Open(FT_LibraryRec_* library, const std::filesystem:
     }
     FT_Face face = nullptr;
     if (FT_New_Face(library, file.string().c_str(), index, &face) != 0 || !FT_IS_SCALABLE(face) ||
-        FT_Set_Pixel_Sizes(face, 0, BaseSize) != 0) {
+        FT_Set_Pixel_Sizes(face, 0, baseSize) != 0) {
         if (face != nullptr) FT_Done_Face(face);
         error = "font file " + file.string() + ": face \"" + desc.Family + " " + desc.Style +
                 "\" cannot be opened as a scalable font";
         return nullptr;
     }
+    return face;
+}
+
+long EmboldenStrength(const FontFaceDesc& desc, int baseSize) {
+    return std::lround(desc.Embolden * static_cast<float>(baseSize) * 64.0f);
+}
+
+}  // namespace
+
+std::unique_ptr<Font> Font::Open(FT_LibraryRec_* library, const std::filesystem::path& file,
+                                 const FontFaceDesc& desc, int atlasPageSize, std::string& error) {
+    FT_Face face = OpenFace(library, file, desc, BaseSize, error);
+    if (face == nullptr) return nullptr;
     return std::unique_ptr<Font>(new Font(face, desc, atlasPageSize));
+}
+
+bool Font::AddFallback(FT_LibraryRec_* library, const std::filesystem::path& file, const FontFaceDesc& desc,
+                       std::string& error) {
+    FT_Face face = OpenFace(library, file, desc, BaseSize, error);
+    if (face == nullptr) return false;
+    // Characters looked up before now may have been missing; they are looked up again.
+    _glyphs.clear();
+    _faces.push_back({face, EmboldenStrength(desc, BaseSize)});
+    return true;
 }
 
 Font::Font(FT_FaceRec_* face, FontFaceDesc desc, int atlasPageSize)
     : _face(face),
       _desc(std::move(desc)),
-      _emboldenStrength(std::lround(_desc.Embolden * BaseSize * 64.0f)),
+      _faces{{face, EmboldenStrength(_desc, BaseSize)}},
       _hasKerning(FT_HAS_KERNING(face)),
       _atlas(atlasPageSize) {
     // The unrounded design metrics: rounded pixel metrics would shift lines by up to half a
@@ -73,7 +95,7 @@ Font::Font(FT_FaceRec_* face, FontFaceDesc desc, int atlasPageSize)
 }
 
 Font::~Font() {
-    FT_Done_Face(_face);
+    for (const Outlines& f : _faces) FT_Done_Face(f.Handle);
 }
 
 std::string Font::FamilyName() const {
@@ -84,14 +106,13 @@ std::string Font::StyleName() const {
     return _face->style_name != nullptr ? _face->style_name : "";
 }
 
-bool Font::LoadOutline(uint32_t glyphIndex) {
-    if (FT_Load_Glyph(_face, glyphIndex, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return false;
-    FT_GlyphSlot slot = _face->glyph;
+bool Font::LoadOutline(const Entry& entry) {
+    const Outlines& face = _faces[entry.FaceIndex];
+    if (FT_Load_Glyph(face.Handle, entry.Index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return false;
+    FT_GlyphSlot slot = face.Handle->glyph;
     if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return false;
     // The advance stays as it is: heavier cuts of this family keep the widths of the regular one.
-    if (_emboldenStrength != 0 && slot->outline.n_points > 0) {
-        FT_Outline_Embolden(&slot->outline, _emboldenStrength);
-    }
+    if (face.Embolden != 0 && slot->outline.n_points > 0) FT_Outline_Embolden(&slot->outline, face.Embolden);
     return true;
 }
 
@@ -100,15 +121,19 @@ Font::Entry& Font::Lookup(char32_t codePoint) {
     if (found != _glyphs.end()) return found->second;
 
     Entry entry;
-    entry.Index = FT_Get_Char_Index(_face, codePoint);
-    if (LoadOutline(entry.Index)) {
-        FT_GlyphSlot slot = _face->glyph;
+    for (size_t i = 0; i < _faces.size() && entry.Index == 0; ++i) {
+        entry.Index = FT_Get_Char_Index(_faces[i].Handle, codePoint);
+        if (entry.Index != 0) entry.FaceIndex = i;
+    }
+    if (LoadOutline(entry)) {
+        FT_Face face = _faces[entry.FaceIndex].Handle;
+        FT_GlyphSlot slot = face->glyph;
         // From design units: the scaled fixed-point advances carry a rounding error that adds up
         // along a line.
         FT_Fixed units = 0;
-        FT_Get_Advance(_face, entry.Index, FT_LOAD_NO_SCALE, &units);
+        FT_Get_Advance(face, entry.Index, FT_LOAD_NO_SCALE, &units);
         entry.Metrics.Advance = static_cast<float>(units) * static_cast<float>(BaseSize) /
-                                static_cast<float>(_face->units_per_EM);
+                                static_cast<float>(face->units_per_EM);
         if (slot->outline.n_points > 0) {
             FT_BBox box;
             FT_Outline_Get_BBox(&slot->outline, &box);
@@ -130,11 +155,19 @@ bool Font::HasGlyph(char32_t codePoint) {
     return Lookup(codePoint).Index != 0;
 }
 
+std::string Font::FamilyOf(char32_t codePoint) {
+    FT_Face face = _faces[Lookup(codePoint).FaceIndex].Handle;
+    return face->family_name != nullptr ? face->family_name : "";
+}
+
 float Font::Kerning(char32_t left, char32_t right) {
     if (!_hasKerning) return 0;
+    const Entry& a = Lookup(left);
+    const Entry& b = Lookup(right);
+    // Pairs across the fallback seam have no kerning.
+    if (a.FaceIndex != 0 || b.FaceIndex != 0) return 0;
     FT_Vector delta{0, 0};
-    const FT_Error failed =
-        FT_Get_Kerning(_face, Lookup(left).Index, Lookup(right).Index, FT_KERNING_UNFITTED, &delta);
+    const FT_Error failed = FT_Get_Kerning(_face, a.Index, b.Index, FT_KERNING_UNFITTED, &delta);
     return failed != 0 ? 0.0f : FromFixed26(delta.x);
 }
 
@@ -149,8 +182,8 @@ const FontGlyph* Font::Glyph(char32_t codePoint) {
 // contours that emboldening leaves behind.
 void Font::Render(Entry& entry) {
     entry.Rendered = true;
-    if (!entry.Metrics.HasInk || !LoadOutline(entry.Index)) return;
-    FT_GlyphSlot slot = _face->glyph;
+    if (!entry.Metrics.HasInk || !LoadOutline(entry)) return;
+    FT_GlyphSlot slot = _faces[entry.FaceIndex].Handle->glyph;
     if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return;
     if (FT_Render_Glyph(slot, FT_RENDER_MODE_SDF) != 0) return;
     const FT_Bitmap& bitmap = slot->bitmap;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/GlyphAtlas.h"
 #include "platform/GlyphSource.h"
@@ -15,14 +16,16 @@ struct FT_FaceRec_;
 
 namespace Ovalisk::Platform {
 
-// One face of the game: which file and which face inside it, and how much to embolden it (extra
-// stroke width in em) to make a weight the system does not ship.
+// One face of the game: which file and which face inside it, how much to embolden it (extra
+// stroke width in em) to make a weight the system does not ship, and the Debian package that
+// installs the file.
 struct FontFaceDesc {
     std::string Name;
     std::string File;
     std::string Family;
     std::string Style;
     float Embolden = 0;
+    std::string Package;
 };
 
 // A glyph's signed-distance bitmap in the atlas and where it sits relative to the pen: the
@@ -36,7 +39,9 @@ struct FontGlyph {
 
 // A font face rendered to signed-distance glyphs on demand. Glyphs are drawn once at a base size
 // of 48 pixels with distances reaching 8 pixels either side of the outline, which keeps edges
-// sharp when the text is scaled far up or down and leaves room for outlines and shadows.
+// sharp when the text is scaled far up or down and leaves room for outlines and shadows. A face
+// may carry a fallback face that draws the characters it lacks (the Chinese of a Latin display
+// face) into the same atlas, so one label keeps one font whatever it says.
 class Font : public GlyphSource {
 public:
     static constexpr int BaseSize = 48;
@@ -46,6 +51,10 @@ public:
     // several). nullptr and a message when the file or the face is not there.
     static std::unique_ptr<Font> Open(FT_LibraryRec_* library, const std::filesystem::path& file,
                                       const FontFaceDesc& desc, int atlasPageSize, std::string& error);
+    // Characters this face lacks are drawn from `desc` in `file` from now on. False and a message
+    // when that face cannot be opened; the font then stays as it was.
+    bool AddFallback(FT_LibraryRec_* library, const std::filesystem::path& file, const FontFaceDesc& desc,
+                     std::string& error);
     ~Font() override;
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
@@ -62,7 +71,10 @@ public:
     FaceMetrics Face() const override { return _metrics; }
     const GlyphMetrics& Metrics(char32_t codePoint) override;
     float Kerning(char32_t left, char32_t right) override;
+    // Whether this face or its fallback draws the character.
     bool HasGlyph(char32_t codePoint);
+    // The family name of the face that draws the character (this one's when none does).
+    std::string FamilyOf(char32_t codePoint);
 
     // The glyph's distance field, rendered into the atlas on first use. nullptr for a blank
     // (space) or a glyph the renderer refused.
@@ -73,8 +85,15 @@ public:
     int RenderedCount() const { return _renderedCount; }
 
 private:
+    // An open FreeType face and its emboldening in 26.6 pixels.
+    struct Outlines {
+        FT_FaceRec_* Handle;
+        long Embolden;
+    };
+
     struct Entry {
         uint32_t Index = 0;
+        size_t FaceIndex = 0;
         GlyphMetrics Metrics;
         bool Rendered = false;
         std::optional<FontGlyph> Placed;
@@ -82,12 +101,13 @@ private:
 
     Font(FT_FaceRec_* face, FontFaceDesc desc, int atlasPageSize);
     Entry& Lookup(char32_t codePoint);
-    bool LoadOutline(uint32_t glyphIndex);
+    bool LoadOutline(const Entry& entry);
     void Render(Entry& entry);
 
     FT_FaceRec_* _face;
     FontFaceDesc _desc;
-    long _emboldenStrength;
+    // The face itself first, then its fallback if it has one.
+    std::vector<Outlines> _faces;
     bool _hasKerning;
     FaceMetrics _metrics;
     GlyphAtlas _atlas;

@@ -5,31 +5,46 @@
 #include FT_MODULE_H
 
 #include <cstdlib>
+#include <optional>
 
 namespace Ovalisk::Platform {
 
 namespace {
 
-constexpr const char* Regular = "NotoSansCJK-Regular.ttc";
-constexpr const char* Bold = "NotoSansCJK-Bold.ttc";
-constexpr const char* Family = "Noto Sans CJK SC";
+constexpr const char* Noto = "fonts-noto-cjk";
+constexpr const char* NotoFamily = "Noto Sans CJK SC";
+const FontFaceDesc NotoRegular{"", "NotoSansCJK-Regular.ttc", NotoFamily, "Regular", 0.0f, Noto};
+const FontFaceDesc NotoBold{"", "NotoSansCJK-Bold.ttc", NotoFamily, "Bold", 0.0f, Noto};
 
-// The display and number typefaces of the designs are not on the system; the bold cut stands in
-// for the heavy ones, the regular cut thickened for the medium and semi-bold ones.
-const std::vector<FontFaceDesc> FaceTable = {
-    {"Body", Regular, Family, "Regular", 0.0f},          // body text below weight 500
-    {"BodyMedium", Regular, Family, "Regular", 0.022f},  // weights 500 to 599
-    {"BodyBold", Bold, Family, "Bold", 0.0f},            // weights 600 and above
-    {"UIFont", Bold, Family, "Bold", 0.0f},              // the heavy title face
-    {"Num", Bold, Family, "Bold", 0.0f},                 // numbers, bold
-    {"NumSemi", Regular, Family, "Regular", 0.04f},      // numbers, semi-bold
-    {"Display", Bold, Family, "Bold", 0.0f},             // the wide display face
+FontFaceDesc Named(const char* name, FontFaceDesc desc, float embolden = 0) {
+    desc.Name = name;
+    desc.Embolden = embolden;
+    return desc;
+}
+
+// Body text is Noto Sans CJK, the medium weight its regular cut thickened. The number faces are
+// League Spartan (a geometric grotesque whose figures stay wide and even at small sizes), the
+// Latin display face Bebas Neue (tall capitals for titles and eyebrows) and the heavy title face
+// Smiley Sans (得意黑, a slanted Chinese display face). The Latin faces draw their Chinese from
+// Noto Sans CJK of a matching weight.
+const std::vector<FontLibrary::Entry> FaceTable = {
+    {Named("Body", NotoRegular), std::nullopt},                 // body text below weight 500
+    {Named("BodyMedium", NotoRegular, 0.022f), std::nullopt},   // weights 500 to 599
+    {Named("BodyBold", NotoBold), std::nullopt},                // weights 600 and above
+    {{"UIFont", "SmileySans-Oblique.ttf", "Smiley Sans", "Oblique", 0.0f, "fonts-smiley-sans"}, NotoBold},
+    {{"Num", "LeagueSpartan-Bold.otf", "League Spartan", "Bold", 0.0f, "fonts-league-spartan"}, NotoBold},
+    {{"NumSemi", "LeagueSpartan-SemiBold.otf", "League Spartan", "SemiBold", 0.0f, "fonts-league-spartan"},
+     Named("", NotoRegular, 0.03f)},
+    {{"Display", "BebasNeue-Bold.otf", "Bebas Neue", "Bold", 0.0f, "fonts-bebas-neue"}, NotoBold},
 };
 
 const std::vector<std::filesystem::path> SystemDirs = {
     "/usr/share/fonts/opentype/noto",
     "/usr/share/fonts/noto-cjk",
     "/usr/share/fonts/google-noto-cjk",
+    "/usr/share/fonts/truetype/smiley-sans",
+    "/usr/share/fonts/opentype/league-spartan",
+    "/usr/share/fonts/opentype/bebas-neue",
     "/system/fonts",
 };
 
@@ -84,19 +99,37 @@ std::string FontLibrary::FaceName(std::string_view nameOrResource) {
     return std::string(name);
 }
 
-const std::vector<FontFaceDesc>& FontLibrary::Faces() {
+const std::vector<FontLibrary::Entry>& FontLibrary::Faces() {
     return FaceTable;
+}
+
+Font* FontLibrary::Open(const Entry& entry, std::string& error) {
+    std::unique_ptr<Font> font = OpenFile(entry.Face, error, [&](const std::filesystem::path& file, std::string& e) {
+        return Font::Open(_library, file, entry.Face, _atlasPageSize, e);
+    });
+    if (!font) return nullptr;
+    if (entry.Fallback) {
+        bool added = false;
+        OpenFile(*entry.Fallback, error, [&](const std::filesystem::path& file, std::string& e) {
+            added = font->AddFallback(_library, file, *entry.Fallback, e);
+            return added;
+        });
+        if (!added) return nullptr;
+    }
+    Font* result = font.get();
+    _fonts.emplace(entry.Face.Name, std::move(font));
+    return result;
 }
 
 Font* FontLibrary::Get(std::string_view name, std::string& error) {
     const std::string face = FaceName(name);
     if (auto open = _fonts.find(face); open != _fonts.end()) return open->second.get();
 
-    const FontFaceDesc* desc = nullptr;
-    for (const auto& d : FaceTable) {
-        if (d.Name == face) desc = &d;
+    const Entry* entry = nullptr;
+    for (const auto& e : FaceTable) {
+        if (e.Face.Name == face) entry = &e;
     }
-    if (desc == nullptr) {
+    if (entry == nullptr) {
         error = "unknown font face \"" + std::string(name) + "\"";
         return nullptr;
     }
@@ -104,29 +137,29 @@ Font* FontLibrary::Get(std::string_view name, std::string& error) {
         error = "FreeType could not be initialised";
         return nullptr;
     }
-    const std::filesystem::path file = FindFile(desc->File);
+    return Open(*entry, error);
+}
+
+template <typename OpenFn>
+auto FontLibrary::OpenFile(const FontFaceDesc& desc, std::string& error, OpenFn open) const
+    -> decltype(open(std::filesystem::path(), error)) {
+    const std::filesystem::path file = FindFile(desc.File);
     if (file.empty()) {
         std::string searched;
         for (const auto& dir : SearchDirs()) searched += (searched.empty() ? "" : ", ") + dir.string();
-        error = "font " + desc->File + " (" + desc->Family + " " + desc->Style + ") not found in " +
-                searched + "; install the package " + Package + " or set " + DirVariable +
-                " to a folder holding it";
-        return nullptr;
+        error = "font " + desc.File + " (" + desc.Family + " " + desc.Style + ") not found in " + searched +
+                "; install the package " + desc.Package + " or set " + DirVariable + " to a folder holding it";
+        return {};
     }
     std::string openError;
-    auto font = Font::Open(_library, file, *desc, _atlasPageSize, openError);
-    if (!font) {
-        error = openError + "; reinstall the package " + Package;
-        return nullptr;
-    }
-    Font* result = font.get();
-    _fonts.emplace(face, std::move(font));
+    auto result = open(file, openError);
+    if (!result) error = openError + "; reinstall the package " + desc.Package;
     return result;
 }
 
 bool FontLibrary::OpenAll(std::string& error) {
-    for (const auto& desc : FaceTable) {
-        if (Get(desc.Name, error) == nullptr) return false;
+    for (const auto& entry : FaceTable) {
+        if (Get(entry.Face.Name, error) == nullptr) return false;
     }
     return true;
 }

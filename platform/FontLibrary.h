@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,15 +14,21 @@ struct FT_LibraryRec_;
 
 namespace Ovalisk::Platform {
 
-// The game's font faces by name, opened from the system's Noto Sans CJK SC files (Debian's
-// fonts-noto-cjk) and kept for the life of the library. The faces the screens ask for ("Body",
-// "BodyMedium", "BodyBold", "UIFont", "Num", "NumSemi", "Display", also in their resource form
-// "Fonts/Body SDF") all map onto the regular and bold cuts; the medium and semi-bold weights are
-// the regular outlines emboldened.
+// The game's font faces by name, opened from the system's font files and kept for the life of the
+// library. The faces the screens ask for ("Body", "BodyMedium", "BodyBold", "UIFont", "Num",
+// "NumSemi", "Display", also in their resource form "Fonts/Body SDF"): the body faces are Noto
+// Sans CJK SC (Debian's fonts-noto-cjk), the number, display and title faces come from
+// fonts-league-spartan, fonts-bebas-neue and fonts-smiley-sans and draw the characters they lack
+// from Noto Sans CJK.
 class FontLibrary {
 public:
     static constexpr const char* DirVariable = "OVALISK_FONT_DIR";
-    static constexpr const char* Package = "fonts-noto-cjk";
+
+    // A face and the face that draws what it lacks.
+    struct Entry {
+        FontFaceDesc Face;
+        std::optional<FontFaceDesc> Fallback;
+    };
 
     explicit FontLibrary(int atlasPageSize = 1024);
     ~FontLibrary();
@@ -38,7 +45,7 @@ public:
     std::vector<std::filesystem::path> SearchDirs() const;
 
     // The face for a name, opened on first use. nullptr and a message for an unknown name or a
-    // missing font file (the message names the package to install).
+    // missing font file, the face's own or its fallback's (the message names the package).
     Font* Get(std::string_view name, std::string& error);
     // Opens every face the game uses, so a missing font stops start-up with a clear message
     // instead of leaving blank labels later.
@@ -46,10 +53,15 @@ public:
 
     // "Fonts/Body SDF" -> "Body"; any other name stays as it is.
     static std::string FaceName(std::string_view nameOrResource);
-    static const std::vector<FontFaceDesc>& Faces();
+    static const std::vector<Entry>& Faces();
 
 private:
     std::filesystem::path FindFile(const std::string& file) const;
+    Font* Open(const Entry& entry, std::string& error);
+    // Finds the file of `desc` and hands it to `open`; on failure the message names the package.
+    template <typename OpenFn>
+    auto OpenFile(const FontFaceDesc& desc, std::string& error, OpenFn open) const
+        -> decltype(open(std::filesystem::path(), error));
 
     FT_LibraryRec_* _library = nullptr;
     int _atlasPageSize;

@@ -8,7 +8,8 @@
 namespace Ovalisk::UI {
 
 // The developer switch "-uishots DIR [design,…]": builds each design on a real canvas at the
-// design size (2400 x 1080) and at a 4:3 size (1440 x 1080), lets it settle for a few frames
+// design size (2400 x 1080), at a 4:3 size (1440 x 1080, a canvas of 1920 x 1440) and at 21:9
+// (2520 x 1080), lets it settle for a few frames
 // (glows rendered, snapshot backdrops captured) and writes DIR/<design>_<w>x<h>.png. Needs the GL
 // context current; draws offscreen, so the window's size does not matter.
 class UiShots {
@@ -16,7 +17,7 @@ public:
     struct Size {
         int Width, Height;
     };
-    static constexpr Size Sizes[] = {{2400, 1080}, {1440, 1080}};
+    static constexpr Size Sizes[] = {{2400, 1080}, {1440, 1080}, {2520, 1080}};
     static constexpr int SettleFrames = 3;
 
     // Draws the running field behind the designs, each frame, into the bound target of the given

@@ -106,15 +106,19 @@ protected:
     FontLibrary _library;
 };
 
-TEST_F(FontTest, FacesAreTheSimplifiedChineseCutsChosenByName) {
+TEST_F(FontTest, FacesAreTheCutsChosenByName) {
     struct Expect {
         const char* Name;
+        const char* Family;
         const char* Style;
     };
-    for (const Expect& e : {Expect{"Body", "Regular"}, Expect{"BodyMedium", "Regular"},
-                            Expect{"BodyBold", "Bold"}, Expect{"Num", "Bold"}, Expect{"Display", "Bold"}}) {
+    for (const Expect& e : {Expect{"Body", "Noto Sans CJK SC", "Regular"},
+                            Expect{"BodyMedium", "Noto Sans CJK SC", "Regular"},
+                            Expect{"BodyBold", "Noto Sans CJK SC", "Bold"}, Expect{"Num", "League Spartan", "Bold"},
+                            Expect{"NumSemi", "League Spartan", "SemiBold"}, Expect{"Display", "Bebas Neue", "Bold"},
+                            Expect{"UIFont", "Smiley Sans", "Oblique"}}) {
         Font& font = Face(e.Name);
-        EXPECT_EQ(font.FamilyName(), "Noto Sans CJK SC") << e.Name;
+        EXPECT_EQ(font.FamilyName(), e.Family) << e.Name;
         EXPECT_EQ(font.StyleName(), e.Style) << e.Name;
     }
     std::string error;

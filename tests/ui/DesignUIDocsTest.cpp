@@ -95,9 +95,7 @@ private:
         }
         std::string name = n.value("name", "");
         at += " \"" + name + "\"";
-        if (name.find(" · ") == std::string::npos && name.find(" / ") == std::string::npos) {
-            Fail(at, "name is not bilingual (\"Kind · 中文\")");
-        }
+        if (name.empty()) Fail(at, "has no name");
         if (!ids.insert(n.value("id", "")).second) Fail(at, "id is not unique");
         int p = n.value("p", 0);
         if (i == 0 && p >= 0) Fail(at, "node 0 must be the root");
@@ -154,7 +152,7 @@ TEST(DesignUIFormatCheckTest, SpotsBrokenNodes) {
         std::function<void(Json&)> Break;
     } cases[] = {
         {"lacks op", [](Json& n) { n[1].erase("op"); }},
-        {"not bilingual", [](Json& n) { n[1]["name"] = "Button"; }},
+        {"has no name", [](Json& n) { n[1]["name"] = ""; }},
         {"earlier node", [](Json& n) { n[1]["p"] = 1; }},
         {"unknown kind", [](Json& n) { n[1]["k"] = "circle"; }},
         {"id is not unique", [](Json& n) { n[1]["id"] = n[0]["id"]; }},

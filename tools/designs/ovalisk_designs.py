@@ -18,12 +18,16 @@ import struct
 import sys
 import zlib
 
+import ovalisk_glyphs
+import ovalisk_parts
+
 DESIGN_W = 2400
 DESIGN_H = 1080
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SRC_DIR = os.path.join(HERE, "src")
 OUT_DIR = os.path.normpath(os.path.join(HERE, "..", "..", "resources", "UI"))
+ICON_DIR = os.path.normpath(os.path.join(HERE, "..", "..", "resources", "Icons"))
 
 KINDS = {"root": "box", "group": "", "box": "box", "text": "text", "img": "img"}
 SHADOW_KINDS = ("box", "drop", "inset")
@@ -53,6 +57,17 @@ def clean(value):
 
 
 def colour(text):
+    """#RGB, #RRGGBB, #RRGGBBAA or a palette name @green; #RRGGBB/AA and @green/AA set the alpha."""
+    base, slash, alpha = text.partition("/")
+    if slash and not re.fullmatch(r"[0-9a-fA-F]{2}", alpha):
+        raise ValueError(f"the alpha after / is two hex digits: {text}")
+    if base.startswith("@"):
+        if base[1:] not in ovalisk_parts.PALETTE:
+            raise ValueError(f"unknown palette colour {base}; one of {', '.join(sorted(ovalisk_parts.PALETTE))}")
+        base = ovalisk_parts.PALETTE[base[1:]]
+    if slash and not re.fullmatch(r"#[0-9a-fA-F]{6}", base):
+        raise ValueError(f"an alpha after / needs a #RRGGBB colour: {text}")
+    text = base + alpha
     m = re.fullmatch(r"#([0-9a-fA-F]{3}|[0-9a-fA-F]{6}|[0-9a-fA-F]{8})", text)
     if not m:
         raise ValueError(f"colour must be #RGB, #RRGGBB or #RRGGBBAA: {text}")
@@ -222,28 +237,92 @@ def paint_field(w, h, args):
     return pixel
 
 
+def paint_glyph(w, h, args):
+    return ovalisk_glyphs.paint_glyph(w, h, args, rgba_of)
+
+
+def paint_cell(w, h, args):
+    return ovalisk_glyphs.paint_cell(w, h, args, rgba_of)
+
+
 PAINTERS = {"orb": paint_orb, "star": paint_star, "coin": paint_coin, "stripes": paint_stripes,
-            "field": paint_field}
+            "field": paint_field, "glyph": paint_glyph, "cell": paint_cell}
+
+
+def png_rows(data):
+    """The RGBA rows of an 8-bit RGBA, non-interlaced PNG (what the icon tool writes)."""
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("not a PNG file")
+    pos, idat, header = 8, b"", None
+    while pos < len(data):
+        length, tag = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if tag == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif tag == b"IDAT":
+            idat += body
+        pos += 12 + length
+    if not header or header[2:5] != (8, 6, 0) or header[6] != 0:
+        raise ValueError("only 8-bit RGBA PNGs without interlacing are read")
+    w, h = header[0], header[1]
+    raw = zlib.decompress(idat)
+    stride = w * 4
+    rows, prev = [], bytearray(stride)
+    for y in range(h):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - 4] if i >= 4 else 0
+            b = prev[i]
+            c = prev[i - 4] if i >= 4 else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                pa, pb, pc = abs(b - c), abs(a - c), abs(a + b - 2 * c)
+                pred = a if pa <= pb and pa <= pc else b if pb <= pc else c
+                line[i] = (line[i] + pred) & 255
+        rows.append(bytes(line))
+        prev = line
+    return w, h, rows
+
+
+def game_icon(name):
+    """A picture of the game's icon set (resources/Icons), unchanged, and its average colour."""
+    path = os.path.join(ICON_DIR, name + ".png")
+    if not os.path.isfile(path):
+        known = sorted(f[:-4] for f in os.listdir(ICON_DIR) if f.endswith(".png"))
+        raise ValueError(f"no icon {name}; one of {', '.join(known)}")
+    with open(path, "rb") as f:
+        data = f.read()
+    _, _, rows = png_rows(data)
+    return data, average(rows)
+
+
+def average(rows):
+    total = [0.0, 0.0, 0.0]
+    weight = 0.0
+    for row in rows:
+        for i in range(0, len(row), 4):
+            alpha = row[i + 3] / 255
+            for k in range(3):
+                total[k] += row[i + k] / 255 * alpha
+            weight += alpha
+    return [clean(t / weight) if weight > 0 else 0 for t in total]
 
 
 def render(painter, w, h, args):
     pixel = PAINTERS[painter](w, h, args)
     rows = []
-    total = [0.0, 0.0, 0.0]
-    weight = 0.0
     for y in range(h):
         row = bytearray()
         for x in range(w):
-            r, g, b, a = pixel(x + 0.5, y + 0.5)
-            bytes_ = [int(round(clamp01(v) * 255)) for v in (r, g, b, a)]
-            row.extend(bytes_)
-            alpha = bytes_[3] / 255
-            for i in range(3):
-                total[i] += bytes_[i] / 255 * alpha
-            weight += alpha
+            row.extend(int(round(clamp01(v) * 255)) for v in pixel(x + 0.5, y + 0.5))
         rows.append(bytes(row))
-    avg = [clean(t / weight) if weight > 0 else 0 for t in total]
-    return png(w, h, rows), avg
+    return png(w, h, rows), average(rows)
 
 
 def png(w, h, rows):
@@ -259,6 +338,7 @@ def png(w, h, rows):
 # ---------------------------------------------------------------- source parsing
 
 NODE_LINE = re.compile(r'(root|group|box|text|img)\s+("(?:[^"\\]|\\.)*")\s*:?\s*$')
+USE_LINE = re.compile(r'use\s+([a-z0-9-]+)\s+("(?:[^"\\]|\\.)*")\s*$')
 ATTR_LINE = re.compile(r"([a-z-]+)\s*(?::\s*(.*))?$")
 
 
@@ -285,9 +365,14 @@ def parse(path):
         body = text.strip()
         while stack and stack[-1][0] >= indent:
             stack.pop()
-        m = NODE_LINE.match(body)
+        m = NODE_LINE.match(body) or USE_LINE.match(body)
         if m:
             kind, name = m.group(1), json.loads(m.group(2))
+            if m.re is USE_LINE:
+                if kind not in ovalisk_parts.COMPONENTS:
+                    raise SourceError(file, number, f"unknown component {kind}; one of "
+                                                    f"{', '.join(sorted(ovalisk_parts.COMPONENTS))}")
+                kind = "use:" + kind
             parent = stack[-1][1] if stack else None
             if (kind == "root") != (parent is None):
                 raise SourceError(file, number, "a design starts with one root and only root is unindented")
@@ -301,7 +386,53 @@ def parse(path):
         stack[-1][1].attrs.append((m.group(1), (m.group(2) or "").strip(), number))
     if len(roots) != 1:
         raise SourceError(file, 1, "a design has exactly one root")
+    expand(roots[0], file)
     return roots[0]
+
+
+# Attributes that may be written more than once; laid over a component they replace all of its own.
+REPEATABLE = ("grad", "shadow")
+
+
+def expand(src, file):
+    """Replaces every `use` node below `src` by the subtree its component makes."""
+    for i, child in enumerate(src.children):
+        if child.kind.startswith("use:"):
+            src.children[i] = child = instantiate(child, file)
+        expand(child, file)
+
+
+def instantiate(use, file):
+    component = use.kind[4:]
+    make, own = ovalisk_parts.COMPONENTS[component]
+    values = {}
+    overrides = []
+    for key, value, line in use.attrs:
+        if key in own:
+            values[key] = quoted(value)
+        else:
+            overrides.append((key, value, line))
+        if key in ("size", "at", "off", "fill-parent"):
+            values.setdefault(key, value)
+    try:
+        made = make(use.name, ovalisk_parts.Params(component, values))
+    except (ValueError, IndexError, KeyError) as e:
+        raise SourceError(file, use.line, f"{component}: {e}")
+    root = to_source(made, use.line, use.parent)
+    written = {key for key, _, _ in overrides}
+    root.attrs = [a for a in root.attrs if a[0] not in written] + overrides
+    for child in use.children:
+        child.parent = root
+        root.children.append(child)
+    return root
+
+
+def to_source(made, line, parent):
+    node = SourceNode(made["kind"], made["name"], line, parent)
+    for key, value in made["attrs"]:
+        node.attrs.append((key, json.dumps(value, ensure_ascii=False) if key == "say" else value, line))
+    node.children = [to_source(c, line, node) for c in made["children"]]
+    return node
 
 
 def strip_comment(raw):
@@ -340,8 +471,8 @@ class Builder:
 
     def add(self, src, parent_index, parent_box):
         index = len(self.nodes)
-        if " · " not in src.name and " / " not in src.name:
-            self.fail(src.line, f'node name "{src.name}" must read "Kind · 中文"')
+        if not src.name.strip():
+            self.fail(src.line, "a node needs a name")
         node = {"id": f"{self.design}:{index}", "name": src.name, "tag": src.kind, "k": KINDS[src.kind],
                 "p": parent_index}
         box = dict(x=DESIGN_W / 2, y=DESIGN_H / 2, w=DESIGN_W, h=DESIGN_H) if src.kind == "root" else None
@@ -458,10 +589,10 @@ class Builder:
             pw, ph = int(size.group(1)), int(size.group(2))
         else:
             pw, ph = int(round(node["w"] + 2 * pad)), int(round(node["h"] + 2 * pad))
-        if painter not in PAINTERS:
-            self.fail(paint_line, f"unknown painter {painter}; one of {', '.join(sorted(PAINTERS))}")
+        if painter not in PAINTERS and painter != "icon":
+            self.fail(paint_line, f"unknown painter {painter}; one of icon, {', '.join(sorted(PAINTERS))}")
         try:
-            data, avg = render(painter, pw, ph, args)
+            data, avg = game_icon(args[0]) if painter == "icon" else render(painter, pw, ph, args)
         except (ValueError, IndexError) as e:
             self.fail(paint_line, f"paint: {e}")
         name = node["img"]
