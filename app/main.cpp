@@ -3,7 +3,10 @@
 #include <string>
 
 #include "app/dev/DevPlay.h"
+#include "app/dev/FlowTest.h"
+#include "app/dev/MetaShots.h"
 #include "app/dev/GestureTest.h"
+#include "app/shell/Boot.h"
 #include "app/shell/LaunchOptions.h"
 #include "app/dev/MatchShots.h"
 #include "app/shell/MatchStage.h"
@@ -16,6 +19,24 @@
 using namespace Ovalisk;
 
 namespace {
+
+// The game itself: the shell from its splash on, until the window closes or the player leaves.
+int RunShell(const Game::LaunchOptions& options) {
+    std::string error;
+    std::unique_ptr<Game::Boot> boot = Game::Boot::Start({}, error);
+    if (!boot) {
+        std::cerr << "ovalisk: " << error << "\n";
+        return 1;
+    }
+    for (int frame = 0; boot->Step(); ++frame) {
+        if (!boot->DrawError().empty()) {
+            std::cerr << "ovalisk: " << boot->DrawError() << "\n";
+            return 1;
+        }
+        if (options.Frames > 0 && frame + 1 >= options.Frames) break;
+    }
+    return 0;
+}
 
 // Plays levels in the window until it closes (or the frame limit runs out).
 int Play(const Game::LaunchOptions& options) {
@@ -91,7 +112,18 @@ int main(int argc, char** argv) {
             return code;
         }
         case Game::LaunchOptions::Mode::UiShots: return ShootScreens(*options);
-        case Game::LaunchOptions::Mode::Play: break;
+        case Game::LaunchOptions::Mode::MetaShots: {
+            const int code = Game::MetaShots::Run(options->Path, error);
+            if (code != 0) std::cerr << "ovalisk: " << error << "\n";
+            return code;
+        }
+        case Game::LaunchOptions::Mode::FlowTest: {
+            const int code = Game::FlowTest::Run(options->Path, error);
+            if (code != 0) std::cerr << "ovalisk: " << error << "\n";
+            return code;
+        }
+        case Game::LaunchOptions::Mode::Play: return Play(*options);
+        case Game::LaunchOptions::Mode::Shell: break;
     }
-    return Play(*options);
+    return RunShell(*options);
 }

@@ -20,12 +20,18 @@ std::optional<int> ParseInt(std::string_view text) {
 }  // namespace
 
 const char* LaunchOptions::Usage() {
-    return "usage: ovalisk [--level N] [--frames N]\n"
-           "       ovalisk -gesturetest LOG\n"
-           "       ovalisk -shots DIR\n"
+    return "usage: ovalisk [--frames N]\n"
+           "       ovalisk --level N [--frames N]\n"
+           "       ovalisk -gesturetest LOG | -flowtest LOG\n"
+           "       ovalisk -shots DIR | -metashots DIR\n"
            "       ovalisk -uishots DIR [design,...]\n"
-           "  --level N         play level N (1 to 50, default 1); a won level goes on to the next\n"
+           "  (no switch)       start the game: splash, consent on the first launch, main menu\n"
+           "  --level N         play level N directly (1 to 50); a won level goes on to the next\n"
            "  --frames N        quit after N frames (for headless runs)\n"
+           "  -flowtest LOG     a new player's journey through the shell with synthetic taps, each\n"
+           "                    step logged to LOG; exits 1 on any mismatch\n"
+           "  -metashots DIR    drive the shell through every screen and dialog state with its own\n"
+           "                    save folder and a fixed clock, and write a picture of each into DIR\n"
            "  -gesturetest LOG  feed synthetic touches through the input, log each outcome to LOG;\n"
            "                    exits 1 on any mismatch\n"
            "  -shots DIR        play scripted matches and write screenshots into DIR\n"
@@ -45,7 +51,7 @@ std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* a
             return o;
         }
         if (arg != "--level" && arg != "--frames" && arg != "-gesturetest" && arg != "-shots" &&
-            arg != "-uishots") {
+            arg != "-uishots" && arg != "-metashots" && arg != "-flowtest") {
             error = "unknown argument '" + std::string(arg) + "'";
             return std::nullopt;
         }
@@ -66,10 +72,11 @@ std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* a
                 return std::nullopt;
             }
             (arg == "--level" ? o.Level : o.Frames) = *n;
+            if (arg == "--level" && !devSwitch) o.Run = Mode::Play;
             continue;
         }
         if (devSwitch) {
-            error = "-gesturetest, -shots and -uishots cannot be combined";
+            error = "-gesturetest, -flowtest, -shots, -metashots and -uishots cannot be combined";
             return std::nullopt;
         }
         if (value.empty()) {
@@ -77,7 +84,11 @@ std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* a
             return std::nullopt;
         }
         devSwitch = true;
-        o.Run = arg == "-gesturetest" ? Mode::GestureTest : arg == "-shots" ? Mode::Shots : Mode::UiShots;
+        o.Run = arg == "-gesturetest" ? Mode::GestureTest
+                : arg == "-flowtest"  ? Mode::FlowTest
+                : arg == "-shots"     ? Mode::Shots
+                : arg == "-metashots" ? Mode::MetaShots
+                                      : Mode::UiShots;
         o.Path = value;
         // The design list is optional: taken when the next argument is not another option.
         if (o.Run == Mode::UiShots && i + 1 < argc && argv[i + 1][0] != '-') o.Designs = argv[++i];

@@ -9,6 +9,7 @@
 #include "game/draw/PostProcess.h"
 #include "game/progress/Runner.h"
 #include "ui/Anim.h"
+#include "game/progress/Notify.h"
 #include "game/progress/Save.h"
 #include "game/draw/VectorBatch.h"
 #include "platform/Camera.h"
@@ -35,6 +36,7 @@ std::unique_ptr<MatchStage> MatchStage::Open(const Options& options, std::string
     // A machine without a sound device still plays, silently.
     if (!stage->_mixer.Open(audioError)) std::cerr << "ovalisk: no sound: " << audioError << "\n";
     Feedback::Create(*stage->_scene.CreateNode("Feedback"), stage->_mixer);
+    Notify::Init();
     CellAtlas::Load();
     stage->_camera = FieldCamera::Setup(stage->_scene);
     stage->_post = PostProcess::Setup(stage->_scene);
@@ -45,6 +47,7 @@ std::unique_ptr<MatchStage> MatchStage::Open(const Options& options, std::string
 
 MatchStage::~MatchStage() {
     Runner::Clear();
+    UI::Anim::Clear();
     // A stage whose opening failed half-way has no sound service yet.
     if (Platform::Node* feedback = _scene.Root().Find("Feedback")) feedback->Destroy();
     _scene.FlushDestroyed();

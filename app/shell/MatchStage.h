@@ -18,7 +18,8 @@ namespace Ovalisk::Game {
 class PostProcess;
 
 // Everything a match needs to be seen and heard, set up in the start-up order: the save, the
-// sound and vibration service, the cell atlas and the fonts, the camera and post-processing.
+// sound and vibration service, the reminders, the cell atlas and the fonts, the camera and
+// post-processing.
 // Advance() moves tweens and delayed actions on after the scene's update; Render() is the frame's
 // drawing half: the world layers into the high-dynamic-range target, bloom and vignette, into the
 // window.

@@ -25,8 +25,11 @@ struct GoodCase {
 
 TEST(LaunchOptions, AcceptsEveryMode) {
     const GoodCase cases[] = {
-        {{}, Mode::Play, 1, "", ""},
+        {{}, Mode::Shell, 1, "", ""},
+        {{"--frames", "10"}, Mode::Shell, 1, "", ""},
         {{"--level", "50", "--frames", "10"}, Mode::Play, 50, "", ""},
+        {{"-metashots", "out"}, Mode::MetaShots, 1, "out", ""},
+        {{"-flowtest", "f.log"}, Mode::FlowTest, 1, "f.log", ""},
         {{"-gesturetest", "g.log"}, Mode::GestureTest, 1, "g.log", ""},
         {{"-shots", "out"}, Mode::Shots, 1, "out", ""},
         {{"-uishots", "out"}, Mode::UiShots, 1, "out", ""},
@@ -56,7 +59,7 @@ TEST(LaunchOptions, RefusesWrongArgumentsNamingThem) {
         {{"--level", "3x"}, "'3x'"},       {{"--frames", "-2"}, "'-2'"},
         {{"--level"}, "--level"},          {{"--fast"}, "'--fast'"},
         {{"-shots", ""}, "-shots"},        {{"-shots", "a", "-gesturetest", "b"}, "combined"},
-        {{"-uishots"}, "-uishots"},
+        {{"-uishots"}, "-uishots"},        {{"-metashots", "a", "-flowtest", "b"}, "combined"},
     };
     for (const BadCase& c : cases) {
         std::string error;

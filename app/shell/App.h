@@ -1,0 +1,189 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Node.h"
+#include "game/draw/Theme.h"
+#include "platform/Vector.h"
+#include "ui/Anim.h"
+#include "ui/DesignUI.h"
+
+namespace Ovalisk::Platform {
+class Camera;
+class Input;
+class UIRect;
+class UIScrollView;
+class UIText;
+}  // namespace Ovalisk::Platform
+
+namespace Ovalisk::Core {
+struct LevelDef;
+}
+
+namespace Ovalisk::Game {
+class GameView;
+}
+
+namespace Ovalisk::UI {
+
+class UIVector;
+
+// The one shell object: the world root in which matches run, two UI layers (screens below,
+// modals above), the current screen, the modal stack, the back key, the per-frame callbacks of
+// screens and modals, toasts, and the small utilities every screen shares. Each screen lives in
+// its own source file under app/screens/ as methods of this class.
+class App : public Platform::Component {
+public:
+    using Screen = DesignUI::Screen;
+    using Tick = std::function<void(float)>;
+    using Action = std::function<void()>;
+
+    // An entry of the modal stack.
+    struct Modal {
+        Screen S;
+        Action Back;
+        Tick Tick_;
+    };
+
+    struct Section {
+        std::string Heading;
+        std::string Body;
+    };
+
+    static const std::array<const char*, 5> LoadingTips;
+    static const std::array<const char*, 6> LoseTips;
+    static const std::array<std::vector<Section>, 2> Agreements;
+    static const std::array<uint32_t, 4> RarityColors;
+    static const std::array<const char*, 7> Weekdays;
+    static const std::array<Platform::Vec2, 10> RouteCells;
+    static constexpr float RouteR = 74.6f;
+    static const std::array<int, 5> PrepOrder;
+    static const std::array<const char*, 5> PrepSlots;
+    static const std::array<const char*, 4> SkinCards;
+    static const std::array<const char*, 4> SkinNotes;
+    static const std::array<const char*, 3> TabNames;
+
+    // The level whose demo match runs behind the home screens.
+    static constexpr int DemoLevel = 28;
+    static constexpr float ToastSeconds = 1.6f;
+
+    // The shell while it exists (nullptr before start-up and after shutdown).
+    static App* I;
+
+    ~App() override;
+
+    void Init(Platform::Camera& cam, Platform::Node* canvasRoot);
+    Platform::Node* Layer(const std::string& name);
+
+    // One frame of the shell: the screen's tick, the modals' ticks bottom to top, the back key.
+    void Frame(float dt, bool backPressed);
+    // The application went to the background / came back.
+    void OnPause();
+    void OnResume();
+
+    // --- Screens and modals ---
+    Screen OpenScreen(const std::string& name, const std::vector<std::string>& only = {});
+    void ClearScreen();
+    Screen OpenModal(const std::string& name, const std::vector<std::string>& parts = {}, Action back = nullptr,
+                     const std::string& panel = "", Tick tick = nullptr);
+    void CloseModal(const Screen& s, Action after = nullptr);
+    void CloseAllModals();
+    bool HasModal() const { return !_modals.empty(); }
+    void Toast(const std::string& text, const std::string& icon = "", float hold = ToastSeconds);
+    // What the current screen does each frame and on the back key (cleared with the screen).
+    void SetTick(Tick tick) { _tick = std::move(tick); }
+    void SetBack(Action back) { _back = std::move(back); }
+
+    // --- Start-up (AppSplash.cpp) ---
+    void ShowSplash();
+    // The splash's progress bar, p in 0..1.
+    static void SetProgress(const Screen& s, float p);
+
+    // --- Home screens (AppMenu.cpp, AppWorld.cpp) ---
+    void ShowMenu();
+    void SetWorld(const Core::LevelDef* level, bool demo);
+    void EnsureDemo();
+    void BindTopChips(const Screen& s);
+    void SpinRays(Platform::Node* rays);
+    void SpinRaysAll(const Screen& s);
+    UIVector* LiveOrb(Platform::Node* at, const Game::Theme::Skin& skin, float radius, int tier, float fill, bool tentacle,
+                      Platform::Vec2 tentDir);
+    static UIVector* NewVector(Platform::Node* parent, const std::string& name);
+    void FlyParticles(Platform::Node* from, Platform::Node* to, const std::string& icon, int n, Action arrive);
+    static void SetCost(Platform::Node* chip, int level);
+
+    // --- Consent, legal texts, exit (AppLegal.cpp) ---
+    void ShowPrivacy();
+    void ShowTerms(int tab);
+    static void FillSections(Platform::Node* body, Platform::Node* tpl, const std::vector<Section>& items);
+    void ShowExit();
+
+    // --- Simulated ads (AppAds.cpp) ---
+    void InitTestAds();
+
+    // --- Shared utilities (AppUtil.cpp) ---
+    static Platform::Node* FindPrefix(const Screen& s, std::string_view prefix);
+    static Platform::Node* FindStart(const Screen& s, std::string_view prefix) { return FindPrefix(s, prefix); }
+    static Platform::Node* FindStartIn(Platform::Node* parent, std::string_view prefix);
+    static void SetArt(Platform::Node* art, const std::string& icon);
+    static void SetActive(Platform::Node* c, bool on);
+    static void HideExcept(const Screen& m, std::string_view keep);
+    static void CenterIn(Platform::Node* col);
+    static Platform::UIScrollView* MakeScroll(Platform::Node* viewport, Platform::Node* content);
+    static Platform::UIText* NewTmp(Platform::Node* parent, const std::string& s, float size, Platform::Vec4 c,
+                                    Platform::Vec2 pos);
+    static std::string Two(int n);
+    static std::string Clock(double sec);
+    static std::string TodayLabel();
+    static void SetStatValue(const Screen& s, Platform::Node* stat, const std::string& v);
+    void BindToggles(const Screen& s, const std::array<std::string, 3>& cards);
+    // Widens a one-line label's box (and `grow`, its chip or pill) when its text needs more room
+    // than the design gave it: by the excess e, shifting right by e / 2. Returns e (0 when it fits).
+    static float WidenToFit(Platform::UIText* label, Platform::Node* grow, float minExcess);
+
+    // --- What the shell shows (tests and the developer tours read these) ---
+    const Screen& CurrentScreen() const { return _screen; }
+    const std::string& ScreenName() const { return _screenName; }
+    const std::vector<Modal>& Modals() const { return _modals; }
+    Game::GameView* View() const;
+    Platform::Node* ModalLayer() const { return _modalLayer; }
+    Platform::Node* ScreenLayer() const { return _screenLayer; }
+    Platform::Node* Root() const { return _root; }
+    // Privacy refusals on the consent dialog now showing.
+    int Refusals() const { return _refusals; }
+    // Called (if set) instead of quitting the process; the developer tours watch for it.
+    static inline std::function<void()> OnQuit;
+
+protected:
+    void OnDestroy() override;
+
+private:
+    void Quit();
+    void FollowDemo(Game::GameView& view);
+    void BindMenuCell(const Screen& s, int cur, int total);
+    void MenuEntrance(const Screen& s);
+    void BreathePill(Platform::Node* pill);
+
+    Platform::Camera* _cam = nullptr;
+    Platform::Node* _worldRoot = nullptr;
+    Platform::Node* _root = nullptr;
+    Platform::Node* _screenLayer = nullptr;
+    Platform::Node* _modalLayer = nullptr;
+    Platform::NodeRef _viewNode;
+    Game::GameView* _view = nullptr;
+    Screen _screen;
+    std::string _screenName;
+    Tick _tick;
+    Action _back;
+    std::vector<Modal> _modals;
+    int _refusals = 0;
+};
+
+}  // namespace Ovalisk::UI
