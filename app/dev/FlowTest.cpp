@@ -1,0 +1,145 @@
+#include "app/dev/FlowTest.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <functional>
+#include <optional>
+
+#include "app/dev/ShellHarness.h"
+#include "app/shell/App.h"
+#include "game/match/GameView.h"
+#include "game/progress/Save.h"
+#include "game/progress/SaveData.h"
+#include "platform/PreferenceStore.h"
+#include "platform/UIText.h"
+
+namespace Ovalisk::Game {
+
+namespace {
+
+using UI::App;
+
+constexpr int LaunchFrames = 600;
+
+std::string Showing(App& app) {
+    return app.Modals().empty() ? app.ScreenName() : app.Modals().back().S.Name;
+}
+
+// The save document as stored, not as the game holds it in memory.
+std::optional<nlohmann::json> Stored() {
+    std::optional<std::string> text = Platform::PreferenceStore::Get(Save::Key);
+    if (!text) return std::nullopt;
+    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+    if (doc.is_discarded()) return std::nullopt;
+    return doc;
+}
+
+template <typename T>
+bool StoredIs(const char* key, T value) {
+    std::optional<nlohmann::json> doc = Stored();
+    return doc && doc->contains(key) && (*doc)[key] == value;
+}
+
+class Journey {
+public:
+    explicit Journey(std::ofstream& log) : _log(log) {}
+
+    void Check(const std::string& step, bool ok) {
+        _log << (ok ? "ok    " : "FAIL  ") << step << "\n";
+        _log.flush();
+        if (!ok) ++_failures;
+    }
+    int Failures() const { return _failures; }
+
+    // Waits for the design on top, then lets its entrance finish.
+    bool Await(ShellHarness& h, const std::string& design) {
+        const bool shown = h.FramesUntil([&] { return Showing(h.Shell()) == design; }, LaunchFrames);
+        h.Frames(20);
+        return shown;
+    }
+
+private:
+    std::ofstream& _log;
+    int _failures = 0;
+};
+
+void FirstLaunch(ShellHarness& h, Journey& j) {
+    j.Check("first launch opens the splash", Showing(h.Shell()) == "splash");
+    j.Check("the splash hands over to the consent dialog", j.Await(h, "privacy"));
+    j.Check("a demo match runs behind the consent dialog", h.Shell().View() && h.Shell().View()->Demo());
+    auto top = [&] { return h.Shell().Modals().back().S; };
+    j.Check("refusing once taps through", h.Tap(top().Find("不同意")));
+    j.Check("one refusal keeps the dialog, reworded",
+            Showing(h.Shell()) == "privacy" && h.Shell().Refusals() == 1 && !h.QuitAsked() &&
+                top().Text("Title") && top().Text("Title")->Text() == "需要你的同意才能继续游戏");
+    j.Check("consent is not stored while refused", !StoredIs("consent", true));
+    j.Check("agreeing taps through", h.Tap(top().Find("同意并进入")));
+    j.Check("agreeing opens the menu", j.Await(h, "menu") && h.Shell().Modals().empty());
+    j.Check("consent is in the save document", StoredIs("consent", true));
+}
+
+void SecondLaunch(ShellHarness& h, Journey& j) {
+    j.Check("the second launch opens the splash", Showing(h.Shell()) == "splash");
+    const bool menu = h.FramesUntil([&] { return Showing(h.Shell()) == "menu"; }, LaunchFrames);
+    j.Check("the second launch goes from the splash straight to the menu", menu);
+    j.Check("no consent dialog on the second launch", h.Shell().Modals().empty());
+}
+
+void BackKey(ShellHarness& h, Journey& j) {
+    h.PressBack();
+    j.Check("back on the menu opens the exit dialog", Showing(h.Shell()) == "exit");
+    h.Shell().ShowTerms(0);
+    h.Frames(20);
+    j.Check("two dialogs open", h.Shell().Modals().size() == 2);
+    h.PressBack();
+    j.Check("back closes only the top dialog", h.Shell().Modals().size() == 1 && Showing(h.Shell()) == "exit");
+    h.PressBack();
+    j.Check("back again closes the exit dialog", h.Shell().Modals().empty() && Showing(h.Shell()) == "menu");
+    j.Check("nothing asked to quit", !h.QuitAsked());
+}
+
+void Background(ShellHarness& h, Journey& j) {
+    Save::Data().coins = 4321;
+    j.Check("an unsaved change is not stored yet", !StoredIs("coins", 4321));
+    h.SendToBackground();
+    j.Check("going to the background writes the save", StoredIs("coins", 4321));
+}
+
+void Leave(ShellHarness& h, Journey& j) {
+    h.PressBack();
+    j.Check("leaving taps through", h.Tap(h.Shell().Modals().back().S.Find("退出")));
+    h.Frames(30);
+    j.Check("\"退出\" quits the game", h.QuitAsked());
+}
+
+}  // namespace
+
+int FlowTest::Run(const std::filesystem::path& logPath, std::string& error) {
+    std::ofstream log(logPath);
+    if (!log) {
+        error = "cannot write " + logPath.string();
+        return 2;
+    }
+    if (!ShellHarness::PrepareData(logPath.parent_path() / (logPath.stem().string() + "_data"), error)) return 2;
+    Journey journey(log);
+    {
+        ShellHarness harness;
+        if (!harness.Start(error)) return 2;
+        FirstLaunch(harness, journey);
+        harness.Relaunch();
+        SecondLaunch(harness, journey);
+        BackKey(harness, journey);
+        Background(harness, journey);
+        Leave(harness, journey);
+        for (const std::string& m : harness.Missing()) journey.Check("design node present: " + m, false);
+    }
+    log << journey.Failures() << " failed\n";
+    if (journey.Failures() > 0) {
+        error = std::to_string(journey.Failures()) + " step(s) of the journey failed; see " + logPath.string();
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace Ovalisk::Game
