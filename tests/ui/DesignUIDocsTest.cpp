@@ -13,6 +13,8 @@
 
 #include "platform/Resources.h"
 #include "tests/ui/DesignUITestSupport.h"
+#include "platform/UIText.h"
+#include "ui/DesignBox.h"
 #include "ui/ImageInfo.h"
 
 namespace Ovalisk::UI {
@@ -242,6 +244,129 @@ TEST_F(DesignUIDocsTest, LitAndDimStarsDifferByAverageColour) {
     EXPECT_GT(avg(stars[2]).Z, avg(stars[2]).X);
     // The padded star's picture is larger than its node by the padding on every side.
     EXPECT_EQ(Platform::UIRect::Of(stars[2]->FindChild("Img"))->Size(), (Platform::Vec2{108, 108}));
+}
+
+// The nodes the shell binds by name, each path a chain of nodes found one inside the other. A
+// design that loses or moves one of them leaves a screen half bound without any error.
+TEST_F(DesignUIDocsTest, ScreensFindTheNodesTheyBind) {
+    struct Path {
+        const char* Design;
+        std::vector<const char*> Names;
+    } paths[] = {
+        {"splash", {"Logo Stack"}},
+        {"splash", {"Loading", "Track", "Fill 68%"}},
+        {"splash", {"Loading", "Track", "Head Cell"}},
+        {"splash", {"Loading", "Percent"}},
+        {"splash", {"Loading", "Tip"}},
+        {"privacy", {"Freeze Scrim"}},
+        {"privacy", {"Modal Layer", "Privacy Panel", "Title"}},
+        {"privacy", {"Modal Layer", "Privacy Panel", "Body"}},
+        {"privacy", {"Modal Layer", "Privacy Panel", "同意并进入"}},
+        {"privacy", {"Modal Layer", "Privacy Panel", "不同意", "Label"}},
+        {"privacy", {"Modal Layer", "Privacy Panel", "Link 《用户协议》"}},
+        {"privacy", {"Modal Layer", "Privacy Panel", "Link 《隐私政策》"}},
+        {"terms", {"Back"}},
+        {"terms", {"T"}},
+        {"terms", {"Sub"}},
+        {"terms", {"Tab 用户协议"}},
+        {"terms", {"Tab 隐私政策"}},
+        {"terms", {"Reading Panel", "Section · 导言", "H"}},
+        {"terms", {"Reading Panel", "Section · 导言", "P"}},
+        {"exit", {"Freeze Scrim"}},
+        {"exit", {"Modal Layer", "Exit Panel", "留下"}},
+        {"exit", {"Modal Layer", "Exit Panel", "退出"}},
+        {"win2", {"Toast · 培养液已返还", "Pill"}},
+        {"menu", {"Logo", "Eyebrow"}},
+        {"menu", {"Pill · 开始游戏", "Cost ⚡1", "N"}},
+        {"menu", {"Pill · 关卡选择"}},
+        {"menu", {"Pill · 商城", "Badge", "T"}},
+        {"menu", {"Pill · 设置"}},
+        {"menu", {"Continue Card", "T"}},
+        {"menu", {"Continue Card", "S"}},
+        {"menu", {"Continue Card", "Cost ⚡1", "N"}},
+        {"menu", {"Cell Slot", "Troops"}},
+        {"menu", {"Cell Slot", "Inner Ring"}},
+        {"menu", {"Cell Slot", "Menu Cell", "Label"}},
+        {"menu", {"Top Right · 体力 + 金币", "Stamina", "Value"}},
+        {"menu", {"Top Right · 体力 + 金币", "Stamina", "Timer"}},
+        {"menu", {"Top Right · 体力 + 金币", "Coins", "Value"}},
+        {"menu", {"Activity Cards", "Entry · 每日挑战", "Line 1"}},
+        {"menu", {"Activity Cards", "Entry · 每日挑战", "Line 2"}},
+        {"menu", {"Activity Cards", "Entry · 每日挑战", "Badge", "T"}},
+        {"menu", {"Activity Cards", "Entry · 赏金任务", "Line 1"}},
+        {"menu", {"Activity Cards", "Entry · 赏金任务", "Line 2"}},
+        {"menu", {"Activity Cards", "Entry · 赏金任务", "Badge", "T"}},
+    };
+    for (const Path& path : paths) {
+        DesignUI::Screen s = DesignUI::Build(path.Design, canvas->GetNode(), true);
+        ASSERT_TRUE(s.Ok()) << s.Error;
+        Platform::Node* node = s.Find(path.Names[0]);
+        std::string where = std::string(path.Design) + ": " + path.Names[0];
+        for (size_t i = 1; node && i < path.Names.size(); ++i) {
+            node = DesignUI::Screen::FindIn(node, path.Names[i]);
+            where += std::string(" > ") + path.Names[i];
+        }
+        EXPECT_NE(node, nullptr) << where;
+        // Whatever the code writes a text into has a label to write it to.
+        static const std::set<std::string> written = {"Percent", "Tip",   "Title",  "Body",   "Label",  "T",
+                                                      "Sub",     "H",     "P",      "Eyebrow", "N",     "Value",
+                                                      "Timer",   "Line 1", "Line 2", "S",      "Troops", "Pill"};
+        if (node && written.count(path.Names.back())) {
+            EXPECT_NE(DesignUI::Screen::TextOf(node), nullptr) << where;
+        }
+        s.Root->Destroy();
+        scene.FlushDestroyed();
+    }
+}
+
+// The placements the shell's code assumes of a few nodes.
+TEST_F(DesignUIDocsTest, BoundNodesSitWhereTheCodeExpectsThem) {
+    auto build = [this](const char* design) {
+        DesignUI::Screen s = DesignUI::Build(design, canvas->GetNode(), true);
+        EXPECT_TRUE(s.Ok()) << s.Error;
+        return s;
+    };
+    // After one refusal the code rewrites the design's first "Label": the refusal button's.
+    DesignUI::Screen privacy = build("privacy");
+    Platform::Node* label = privacy.Find("Label");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->Parent(), privacy.Find("不同意"));
+
+    // The bar and the head cell are placed from the track's centre.
+    DesignUI::Screen splash = build("splash");
+    EXPECT_EQ(splash.Find("Fill 68%")->Parent(), splash.Find("Track"));
+    EXPECT_EQ(splash.Find("Head Cell")->Parent(), splash.Find("Track"));
+
+    // The reader measures the body against its parent's width; the first tab shows the selected
+    // look (a filled box), the second is told apart from it.
+    DesignUI::Screen terms = build("terms");
+    Platform::Node* p = terms.Find("P");
+    EXPECT_EQ(Rect(p)->Size().X, Rect(p->Parent())->Size().X);
+    EXPECT_NE(terms.Find("Section · 导言")->Parent(), terms.Find("Reading Panel"));
+    auto* on = terms.Find("Tab 用户协议")->GetComponent<DesignBox>();
+    auto* off = terms.Find("Tab 隐私政策")->GetComponent<DesignBox>();
+    ASSERT_NE(on, nullptr);
+    ASSERT_NE(off, nullptr);
+    EXPECT_TRUE(on->HasFill);
+    EXPECT_NE(on->Fill, off->Fill);
+    EXPECT_NE(DesignUI::Screen::TextOf(terms.Find("Tab 用户协议"))->Color(),
+              DesignUI::Screen::TextOf(terms.Find("Tab 隐私政策"))->Color());
+
+    // The toast writes its message into the first label under the pill: there is exactly one.
+    DesignUI::Screen win2 = build("win2");
+    int labels = 0;
+    std::function<void(Platform::Node*)> count = [&](Platform::Node* n) {
+        labels += n->GetComponent<Platform::UIText>() != nullptr;
+        for (size_t i = 0; i < n->ChildCount(); ++i) count(n->Child(i));
+    };
+    count(win2.Find("Pill"));
+    EXPECT_EQ(labels, 1);
+
+    // The live orb replaces the menu cell; its label is the cell's direct child, moved above it.
+    DesignUI::Screen menu = build("menu");
+    EXPECT_NE(menu.Find("Menu Cell")->FindChild("Label"), nullptr);
+    for (DesignUI::Screen* s : {&privacy, &splash, &terms, &win2, &menu}) s->Root->Destroy();
+    scene.FlushDestroyed();
 }
 
 }  // namespace

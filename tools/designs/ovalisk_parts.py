@@ -218,11 +218,13 @@ def tab(selected):
     both looks from them."""
     def make(name, p):
         w, h = p.size()
+        # The code swaps only the fill and the text colour between the two tabs, so neither look
+        # carries anything else (a glow or a rim would stay behind on the other tab).
         if selected:
-            attrs = [("radius", fmt(h / 2)), ("bg", "@green"), ("shadow", "box #5AFF8259 0 0 24 0")]
+            attrs = [("radius", fmt(h / 2)), ("bg", "@green")]
             colour = "@ink-green"
         else:
-            attrs = [("radius", fmt(h / 2)), ("bg", "#FFFFFF0F"), ("stroke", "2 #FFFFFF24")]
+            attrs = [("radius", fmt(h / 2)), ("bg", "#FFFFFF17")]
             colour = "@text-2"
         return node("box", name, attrs, [
             node("text", p.text("label", "Label"), place(0, 0, w - h * 0.5, h) +
