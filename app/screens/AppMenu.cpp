@@ -133,13 +133,13 @@ void App::BreathePill(Node* pill) {
     const std::vector<DesignBox::Shadow> base = box->Shadows;
     auto p = std::make_shared<float>(0);
     Platform::NodeRef ref = pill->Ref();
-    _tick = [box, base, p, ref](float dt) {
+    SetTick([box, base, p, ref](float dt) {
         if (!ref) return;
         *p += dt;
         const float k = 0.85f + 0.3f * (0.5f + 0.5f * std::sin(BreathSpeed * *p));
         for (size_t i = 0; i < base.size(); ++i) box->Shadows[i].Blur = base[i].Blur * k;
         box->SetVerticesDirty();
-    };
+    });
 }
 
 void App::BindTopChips(const Screen& s) {

@@ -59,7 +59,7 @@ void App::ShowSplash() {
     auto finished = std::make_shared<bool>(false);
     // Without its design the splash still loads and hands over, unseen.
     Node* root = s.Root ? s.Root : _screenLayer;
-    _tick = [this, clock, loader, head, finished, root](float dt) {
+    SetTick([this, clock, loader, head, finished, root](float dt) {
         *clock += dt;
         if (Node* h = head.Get()) {
             const float k = 1 + PulseDepth * std::sin(PulseSpeed * static_cast<float>(*clock));
@@ -83,7 +83,7 @@ void App::ShowSplash() {
             Platform::UICanvasGroup* group = Anim::Group(root);
             Anim::To(root, FadeSeconds, [group](float k) { group->Alpha = 1 - k; }, Ease::OutQuad, 0, next);
         });
-    };
+    });
 }
 
 }  // namespace Ovalisk::UI

@@ -71,16 +71,24 @@ Node* App::Layer(const std::string& name) {
     return rect->GetNode();
 }
 
+// The callbacks are moved out while they run, so a tick may replace or clear itself (by opening
+// another screen or closing its dialog) without being copied each frame.
 void App::Frame(float dt, bool backPressed) {
     if (_tick) {
-        // The tick may open another screen, which replaces _tick while it runs.
-        Tick tick = _tick;
+        const uint64_t serial = _tickSerial;
+        Tick tick = std::move(_tick);
+        _tick = nullptr;
         tick(dt);
+        if (_tickSerial == serial && !_tick) _tick = std::move(tick);
     }
     for (size_t i = 0; i < _modals.size(); ++i) {
         if (!_modals[i].Tick_) continue;
-        Tick tick = _modals[i].Tick_;
+        Node* root = _modals[i].S.Root;
+        Tick tick = std::move(_modals[i].Tick_);
+        _modals[i].Tick_ = nullptr;
         tick(dt);
+        auto it = std::find_if(_modals.begin(), _modals.end(), [root](const Modal& m) { return m.S.Root == root; });
+        if (it != _modals.end() && !it->Tick_) it->Tick_ = std::move(tick);
     }
     if (!backPressed) return;
     Action back = _modals.empty() ? _back : _modals.back().Back;
@@ -110,6 +118,7 @@ void App::ClearScreen() {
     if (_screen.Root) _screen.Root->Destroy();
     _screen = {};
     _tick = nullptr;
+    ++_tickSerial;
     _back = nullptr;
     _screenName.clear();
 }

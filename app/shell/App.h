@@ -98,7 +98,10 @@ public:
     bool HasModal() const { return !_modals.empty(); }
     void Toast(const std::string& text, const std::string& icon = "", float hold = ToastSeconds);
     // What the current screen does each frame and on the back key (cleared with the screen).
-    void SetTick(Tick tick) { _tick = std::move(tick); }
+    void SetTick(Tick tick) {
+        _tick = std::move(tick);
+        ++_tickSerial;
+    }
     void SetBack(Action back) { _back = std::move(back); }
 
     // --- Start-up (AppSplash.cpp) ---
@@ -181,6 +184,8 @@ private:
     Screen _screen;
     std::string _screenName;
     Tick _tick;
+    // Changes whenever the screen's tick is set or cleared.
+    uint64_t _tickSerial = 0;
     Action _back;
     std::vector<Modal> _modals;
     int _refusals = 0;

@@ -1,0 +1,141 @@
+// The shell's costs, measured on the real shell booted headless (a hidden 2400 x 1080 window, its
+// own save folder, a fixed clock):
+// - start-up: Boot (window, GL context, services, canvas, shell) to the end of the splash's first
+//   frame, and the splash's loading work (designs, font faces with their glyphs, shaders), each
+//   measured once, as a fresh process pays them;
+// - opening the main menu once the splash has preloaded: build, bind and its first frame, with the
+//   glyphs that opening still had to render;
+// - one frame of the menu over the running demo match: the shell, the scene (the demo's match
+//   frame, the canvas's input and layout) and the tweens, without the drawing; then the same with
+//   the drawing submitted (not waited for). Heap allocations per frame once warm.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/dev/ShellHarness.h"
+#include "app/shell/App.h"
+#include "app/shell/SplashLoader.h"
+#include "game/progress/Save.h"
+#include "game/progress/SaveData.h"
+#include "platform/Font.h"
+#include "platform/Scene.h"
+#include "ui/Anim.h"
+#include "ui/Fonts.h"
+
+#include "bench/AllocationCounter.h"
+
+namespace {
+
+using namespace Ovalisk;
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+Game::ShellHarness& Harness() {
+    static std::unique_ptr<Game::ShellHarness> harness = [] {
+        std::string error;
+        auto h = std::make_unique<Game::ShellHarness>();
+        Game::ShellHarness::PrepareData(std::filesystem::temp_directory_path() / "ovalisk-bench-shell", error);
+        return h;
+    }();
+    return *harness;
+}
+
+int GlyphsRendered() {
+    int n = 0;
+    for (const char* face : UI::SplashLoader::Faces) {
+        if (Platform::Font* f = UI::Fonts::TmpByName(face)) n += f->RenderedCount();
+    }
+    return n;
+}
+
+void BM_StartToFirstSplashFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        std::string error;
+        if (!Harness().Start(error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        Harness().Frames(1);
+        state.SetIterationTime(Ms(Clock::now() - t0) / 1000);
+    }
+}
+BENCHMARK(BM_StartToFirstSplashFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The splash loads one piece a frame; the frames that carry a load, less as many plain splash
+// frames, are the loading work.
+void BM_SplashLoading(benchmark::State& state) {
+    if (!Harness().Running()) {
+        state.SkipWithError("no shell");
+        return;
+    }
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        Harness().Frames(UI::SplashLoader::Total - 1);
+        const double loading = Ms(Clock::now() - t0);
+        const auto t1 = Clock::now();
+        Harness().Frames(UI::SplashLoader::Total - 1);
+        const double plain = Ms(Clock::now() - t1);
+        state.SetIterationTime((loading - plain) / 1000);
+        state.counters["plain_frame_ms"] = plain / (UI::SplashLoader::Total - 1);
+    }
+}
+BENCHMARK(BM_SplashLoading)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_OpenMenu(benchmark::State& state) {
+    if (!Harness().Running()) {
+        state.SkipWithError("no shell");
+        return;
+    }
+    UI::App& app = Harness().Shell();
+    Harness().FramesUntil([&] { return app.ScreenName() != "splash"; }, 600);
+    Game::Save::Data().consent = true;
+    const int glyphsBefore = GlyphsRendered();
+    bool first = true;
+    for (auto _ : state) {
+        app.ShowMenu();
+        Harness().Frames(1);
+        if (first) state.counters["glyphs_rendered_first_open"] = GlyphsRendered() - glyphsBefore;
+        first = false;
+    }
+}
+BENCHMARK(BM_OpenMenu)->Unit(benchmark::kMillisecond);
+
+void MenuFrames(benchmark::State& state, bool draw) {
+    if (!Harness().Running() || Harness().Shell().ScreenName() != "menu") {
+        state.SkipWithError("no menu");
+        return;
+    }
+    Game::Boot& boot = Harness().GetBoot();
+    Harness().Frames(240);
+    long long allocations = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        const long long before = Bench::Allocations();
+        if (draw) {
+            Harness().Frames(1);
+        } else {
+            boot.Shell().Frame(Game::ShellHarness::FrameSeconds, false);
+            boot.Stage().GetScene().Update(Game::ShellHarness::FrameSeconds);
+            boot.Stage().Advance(Game::ShellHarness::FrameSeconds);
+        }
+        allocations += Bench::Allocations() - before;
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+}
+
+void BM_MenuFrameUpdate(benchmark::State& state) { MenuFrames(state, false); }
+BENCHMARK(BM_MenuFrameUpdate)->Unit(benchmark::kMicrosecond);
+
+void BM_MenuFrameWithDrawing(benchmark::State& state) { MenuFrames(state, true); }
+BENCHMARK(BM_MenuFrameWithDrawing)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
