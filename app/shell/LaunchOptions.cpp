@@ -36,8 +36,8 @@ const char* LaunchOptions::Usage() {
            "                    exits 1 on any mismatch\n"
            "  -shots DIR        play scripted matches and write screenshots into DIR\n"
            "  -uishots DIR [design,...]\n"
-           "                    draw designs (all by default) over a demo match at 2400x1080 and\n"
-           "                    at 4:3, and write them into DIR\n";
+           "                    draw designs (all by default) over a demo match at 2400x1080, 4:3\n"
+           "                    and 21:9, and write them into DIR\n";
 }
 
 std::optional<LaunchOptions> LaunchOptions::Parse(int argc, const char* const* argv, std::string& error) {
