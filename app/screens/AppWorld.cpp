@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "app/shell/App.h"
@@ -78,6 +79,7 @@ UIVector* App::LiveOrb(Node* at, const Game::Theme::Skin& skin, float radius, in
                        Vec2 tentDir) {
     UIRect* atRect = UIRect::Of(at);
     if (!atRect || !at->Parent()) return nullptr;
+    const int place = at->SiblingIndex();
     UIVector* orb = NewVector(at->Parent(), "Live Orb");
     if (!orb) return nullptr;
     UIRect* rect = UIRect::Of(orb->GetNode());
@@ -86,7 +88,7 @@ UIVector* App::LiveOrb(Node* at, const Game::Theme::Skin& skin, float radius, in
     rect->AnchorMax = atRect->AnchorMax;
     rect->AnchoredPosition = atRect->AnchoredPosition;
     rect->SizeDelta = atRect->Size() * OrbScale;
-    orb->GetNode()->SetSiblingIndex(at->SiblingIndex());
+    orb->GetNode()->SetSiblingIndex(place);
     at->SetActive(false);
 
     Core::Rng rng = Core::Rng::FromClock();
@@ -118,10 +120,16 @@ UIVector* App::LiveOrb(Node* at, const Game::Theme::Skin& skin, float radius, in
 
 void App::SpinRays(Node* rays) {
     if (!rays) return;
-    Node* turn = rays;
-    for (size_t i = 0; i < rays->ChildCount() && turn == rays; ++i) {
-        if (rays->Child(i)->GetComponent<Platform::UIImage>()) turn = rays->Child(i);
-    }
+    std::function<Node*(Node*)> firstImage = [&](Node* n) -> Node* {
+        for (size_t i = 0; i < n->ChildCount(); ++i) {
+            Node* child = n->Child(i);
+            if (child->GetComponent<Platform::UIImage>()) return child;
+            if (Node* found = firstImage(child)) return found;
+        }
+        return nullptr;
+    };
+    Node* turn = firstImage(rays);
+    if (!turn) turn = rays;
     Platform::NodeRef ref = turn->Ref();
     const float start = turn->LocalRotation;
     // Clockwise on screen is negative on the canvas.

@@ -11,6 +11,9 @@
 #include "platform/UIGraphic.h"
 #include "platform/UIText.h"
 #include "tests/app/shell/AppFixture.h"
+#include "platform/UIImage.h"
+#include "ui/ToggleView.h"
+#include "ui/UIVector.h"
 
 namespace Ovalisk::UI::Testing {
 namespace {
@@ -221,6 +224,92 @@ TEST_F(AppTest, SectionsStackWithoutLeftoversWhenRefilled) {
     for (size_t i = 0; i < column->ChildCount(); ++i) sections += column->Child(i)->ActiveSelf();
     EXPECT_EQ(sections, 1);
     EXPECT_NE(column->Find("Section · 四"), nullptr);
+}
+
+}  // namespace
+}  // namespace Ovalisk::UI::Testing
+
+namespace Ovalisk::UI::Testing {
+namespace {
+
+using Platform::Node;
+using Platform::UIRect;
+
+TEST_F(AppTest, FlyingIconsTravelToTheirTargetThenArriveOnce) {
+    Store("t_fly", {RootNode(), DocNode("From", 0, 300, 800, 100, 100), DocNode("To", 0, 2100, 100, 100, 100)});
+    DesignUI::Screen s = app->OpenScreen("t_fly");
+    canvas->Refresh();
+    int arrived = 0;
+    app->FlyParticles(s.Find("From"), s.Find("To"), "金币", 3, [&] { ++arrived; });
+    auto flying = [&] {
+        std::vector<Node*> nodes;
+        for (size_t i = 0; i < app->ModalLayer()->ChildCount(); ++i) {
+            Node* n = app->ModalLayer()->Child(i);
+            if (n->Name() == "Fly" && !n->IsDestroyed()) nodes.push_back(n);
+        }
+        return nodes;
+    };
+    EXPECT_EQ(flying().size(), 3u);
+    Seconds(0.5f);
+    EXPECT_EQ(arrived, 0);
+    Seconds(0.3f);
+    EXPECT_EQ(arrived, 1);
+    EXPECT_TRUE(flying().empty());
+
+    // Without the icon nothing flies and the arrival is not held back.
+    app->FlyParticles(s.Find("From"), s.Find("To"), "no such icon", 3, [&] { ++arrived; });
+    EXPECT_EQ(arrived, 2);
+}
+
+TEST_F(AppTest, LiveOrbTakesThePlaceOfItsNode) {
+    Store("t_orb", {RootNode(), DocNode("Slot", 0, 1200, 540, 600, 600), DocNode("Before", 1, 1100, 540, 10, 10),
+                    DocNode("Cell", 1, 1200, 540, 200, 200), DocNode("After", 1, 1300, 540, 10, 10)});
+    DesignUI::Screen s = app->OpenScreen("t_orb");
+    Node* cell = s.Find("Cell");
+    UIVector* orb = app->LiveOrb(cell, Game::Theme::CurrentSkin(), 60, 0, 0.5f, true, {1, 0});
+    ASSERT_NE(orb, nullptr);
+    EXPECT_FALSE(cell->ActiveSelf());
+    Node* slot = s.Find("Slot");
+    EXPECT_EQ(slot->Child(1), orb->GetNode()) << "the orb stands where the cell stood among its siblings";
+    EXPECT_NEAR(UIRect::Of(orb->GetNode())->Size().X, 480, 0.01f);
+    EXPECT_NEAR(UIRect::Of(orb->GetNode())->Size().Y, 480, 0.01f);
+    Frame();
+    EXPECT_GT(orb->V.VertexCount(), 0u) << "the orb draws itself every frame";
+}
+
+TEST_F(AppTest, TogglesFlipTheSavedSwitchesAndWriteThem) {
+    Json on = {{"bg", {0, 1, 0, 1}}};
+    Store("t_toggles", {RootNode(), DocNode("Row · 音效", 0, 1200, 300, 800, 100),
+                        DocNode("Toggle On", 1, 1500, 300, 120, 60, on), DocNode("Row · 音乐", 0, 1200, 500, 800, 100),
+                        DocNode("Toggle Off", 3, 1500, 500, 120, 60), DocNode("Row · 震动", 0, 1200, 700, 800, 100),
+                        DocNode("Toggle On", 5, 1500, 700, 120, 60, on)});
+    Game::Save::Data().sound = true;
+    Game::Save::Data().music = false;
+    Game::Save::Data().haptics = true;
+    DesignUI::Screen s = app->OpenScreen("t_toggles");
+    app->BindToggles(s, {"Row · 音效", "Row · 音乐", "Row · 震动"});
+    ToggleView* music = nullptr;
+    for (size_t i = 0; i < s.Find("Row · 音乐")->ChildCount() && !music; ++i)
+        music = s.Find("Row · 音乐")->Child(i)->GetComponent<ToggleView>();
+    ASSERT_NE(music, nullptr);
+    EXPECT_FALSE(music->State());
+    music->Set(true);
+    EXPECT_TRUE(Game::Save::Data().music);
+    Game::Save::Load();
+    EXPECT_TRUE(Game::Save::Data().music) << "the switch is written at once";
+}
+
+TEST_F(AppTest, RaysTurnClockwiseAtTwelveDegreesASecond) {
+    Store("t_rays", {RootNode(), DocNode("Deco · 光芒 1", 0, 600, 540, 300, 300),
+                     DocNode("Holder", 1, 600, 540, 300, 300), DocNode("Deco · 光芒 2", 0, 1800, 540, 300, 300)});
+    DesignUI::Screen s = app->OpenScreen("t_rays");
+    Node* image = UIRect::Create(s.Find("Holder"), "Rays")->GetNode();
+    image->AddComponent<Platform::UIImage>();
+    app->SpinRaysAll(s);
+    Seconds(1.0f);
+    EXPECT_EQ(s.Find("Deco · 光芒 1")->LocalRotation, 0);
+    EXPECT_NEAR(image->LocalRotation, -12, 0.5f) << "the first image below the rays turns";
+    EXPECT_NEAR(s.Find("Deco · 光芒 2")->LocalRotation, -12, 0.5f) << "rays without an image turn themselves";
 }
 
 }  // namespace
