@@ -88,6 +88,7 @@ double Seconds(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double>(b - a).count();
 }
 
+// One iteration is one step; a restart happens before the step's clock starts.
 void BM_CoreFieldStep(benchmark::State& state) {
     Match m{FieldOf(static_cast<int>(state.range(0)))};
     m.Start();
@@ -95,22 +96,17 @@ void BM_CoreFieldStep(benchmark::State& state) {
     long long steps = 0, tentacles = 0;
     for (auto _ : state) {
         if (m.Stale()) m.Start();
-        double chunk = 0;
-        int done = 0;
-        for (; done < ChunkSteps && !m.Stale(); ++done) {
-            const auto begin = Clock::now();
-            for (auto& ai : m.AIs) ai->Update(Step);
-            const auto thought = Clock::now();
-            m.W->Update(Step);
-            const auto end = Clock::now();
-            opponents += Seconds(begin, thought);
-            world += Seconds(thought, end);
-            chunk += Seconds(begin, end);
-            tentacles += static_cast<long long>(m.W->Tentacles.size());
-            ++m.Steps;
-            ++steps;
-        }
-        state.SetIterationTime(chunk / done);
+        const auto begin = Clock::now();
+        for (auto& ai : m.AIs) ai->Update(Step);
+        const auto thought = Clock::now();
+        m.W->Update(Step);
+        const auto end = Clock::now();
+        opponents += Seconds(begin, thought);
+        world += Seconds(thought, end);
+        state.SetIterationTime(Seconds(begin, end));
+        tentacles += static_cast<long long>(m.W->Tentacles.size());
+        ++m.Steps;
+        ++steps;
     }
     const double n = static_cast<double>(steps);
     state.counters["opponents_us"] = opponents / n * 1e6;
