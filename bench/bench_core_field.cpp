@@ -3,8 +3,9 @@
 // stepped after them, exactly as the balance laboratory plays. The reported time is one whole step;
 // the counters split it into the opponents' share and the world's own.
 //
-// The field is seeded, so every run plays the same matches and the figures of two builds compare
-// the same work. A match is restarted (untimed) once it is decided or a few minutes old.
+// The field and the opponents are seeded, a match is replayed from its start (untimed) once it is
+// decided or four minutes old, and the run is a fixed number of steps: every run plays the very
+// same steps, so the figures of two builds compare the same work.
 
 #include <benchmark/benchmark.h>
 
@@ -69,14 +70,14 @@ struct Match {
     std::unique_ptr<World> W;
     std::vector<std::unique_ptr<AIController>> AIs;
     int Steps = 0;
-    int32_t Seed = 1;
 
     void Start() {
         AIs.clear();
         W = std::make_unique<World>(Level);
-        AIs.push_back(std::make_unique<AIController>(*W, Fac::Player, 3, Seed++));
+        int32_t seed = 1;
+        AIs.push_back(std::make_unique<AIController>(*W, Fac::Player, 3, seed++));
         for (const AIDef& def : Level.AI)
-            AIs.push_back(std::make_unique<AIController>(*W, def.Faction, def.Difficulty, Seed++));
+            AIs.push_back(std::make_unique<AIController>(*W, def.Faction, def.Difficulty, seed++));
         Steps = 0;
     }
     bool Stale() const { return W->Result() != 0 || Steps >= MatchSteps; }
@@ -118,6 +119,7 @@ void BM_CoreFieldStep(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_CoreFieldStep)
+    ->Iterations(3 * MatchSteps)
     ->Arg(10)
     ->Arg(30)
     ->Arg(100)
