@@ -25,7 +25,6 @@ using namespace Ovalisk::Core;
 namespace {
 
 constexpr float Step = 1.0f / 60.0f;
-constexpr int ChunkSteps = 60;           // steps timed per benchmark iteration
 constexpr int MatchSteps = 4 * 60 * 60;  // a match is replayed from the start after four minutes
 constexpr float Spacing = 125.0f;        // between neighbouring cells of the grid
 
