@@ -28,8 +28,8 @@ constexpr float Step = 1.0f / 60.0f;
 constexpr int MatchSteps = 4 * 60 * 60;  // a match is replayed from the start after four minutes
 constexpr float Spacing = 125.0f;        // between neighbouring cells of the grid
 
-// A jittered grid of n cells: the three sides start in three bands across it with a few strong
-// cells each, neutral cells fill the rest, and a handful of obstacles stand between the cells.
+// A jittered grid of n cells in three bands, one per side: about a third of the cells start owned
+// by the side of their band, neutral cells fill the rest, and a handful of obstacles stand between.
 LevelDef OpenField(int n) {
     Rng rng(1000 + n);
     LevelDef level;
