@@ -22,7 +22,7 @@ public:
     static constexpr float Step = 1.0f / 60.0f;
     // The longest time cap a match is played to, in match seconds. The match clock is a float
     // summed step by step; beyond an hour it drifts by seconds from the steps actually played, so
-    // a longer cap could not be reported truthfully (and its step count would soon overflow).
+    // a longer cap could not be reported truthfully, and a huge one would overflow the step count.
     static constexpr float MaxCap = 3600;
 
     // cap in seconds above 0; one above MaxCap plays to MaxCap.
