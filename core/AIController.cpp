@@ -104,22 +104,28 @@ bool AIController::Act(Cell& src, Cell& dst) {
     return true;
 }
 
+// The tests that cost nothing come first: on a wide field most cells are out of the source's reach
+// or not worth a line, and only the rest are put to World::CanCreate, whose path test traces the
+// line past every obstacle. All of the tests must pass for a cell to be scored, so their order
+// changes no choice.
 Cell* AIController::PickTarget(Cell& src) {
     float best = -std::numeric_limits<float>::infinity();
     Cell* choice = nullptr;
     for (Cell& p : _w.Cells) {
-        if (&p == &src || _w.CanCreate(src, p, Faction) != CreateResult::Ok) continue;
+        if (&p == &src) continue;
         const float spare = src.Energy - _w.TentacleCost(src, p);
         float score;
         if (p.Faction == Faction) {
             // Reinforce an own cell only when it is under attack, nearly empty, and the source
             // can afford the line with energy to spare.
-            if (Difficulty < 2) continue;
+            if (Difficulty < 2 || spare < 25 || p.Energy > std::min(40.0f, 0.7f * p.Max())) continue;
+            if (_w.CanCreate(src, p, Faction) != CreateResult::Ok) continue;
             const float attack = IncomingAttack(p);
-            if (attack == 0 || spare < 25 || p.Energy > std::min(40.0f, 0.7f * p.Max())) continue;
+            if (attack == 0) continue;
             score = attack + (_dominant ? 0.5f : 2.0f);
         } else {
             if (!(spare >= 5 || (spare >= 1 && src.Capped()))) continue;
+            if (_w.CanCreate(src, p, Faction) != CreateResult::Ok) continue;
             score = 10 * (spare - 0.7f * p.Energy) / (World::Dist(src.X, src.Y, p.X, p.Y) + 120);
             if (p.Faction == Fac::Neutral)
                 score += 0.3f;
@@ -183,14 +189,14 @@ void AIController::ReviewTentacle(Tentacle& t) {
 
 float AIController::IncomingAttack(const Cell& c) const {
     float sum = 0;
-    for (const Tentacle* t : _w.Tentacles)
-        if (t->Dst == &c && t->Faction != c.Faction && Pumping(*t)) sum += World::SendRate(*t);
+    for (const Tentacle* t = _w.FirstInto(c); t != nullptr; t = t->NextInto())
+        if (t->Faction != c.Faction && Pumping(*t)) sum += World::SendRate(*t);
     return sum;
 }
 
 bool AIController::Targeted(const Cell& c) const {
-    for (const Tentacle* t : _w.Tentacles)
-        if (t->Dst == &c && t->Faction == Faction && t->Active()) return true;
+    for (const Tentacle* t = _w.FirstInto(c); t != nullptr; t = t->NextInto())
+        if (t->Faction == Faction && t->Active()) return true;
     return false;
 }
 

@@ -5,6 +5,7 @@
 namespace Ovalisk::Core {
 
 class Cell;
+class World;
 
 enum class TState : int { Extend = 0, Attached = 1, Clash = 2, Retract = 3, Dead = 4 };
 
@@ -45,6 +46,17 @@ public:
     bool Active() const {
         return State == TState::Extend || State == TState::Attached || State == TState::Clash;
     }
+
+    // The next tentacle in list order that leaves the same source, or reaches the same target;
+    // the chains start at World::FirstFrom and World::FirstInto.
+    Tentacle* NextFrom() const { return _nextFrom; }
+    Tentacle* NextInto() const { return _nextInto; }
+
+private:
+    friend class World;
+
+    Tentacle* _nextFrom = nullptr;
+    Tentacle* _nextInto = nullptr;
 };
 
 // A weak reference to a tentacle that survives the tentacle's removal: Get() gives the tentacle

@@ -36,6 +36,8 @@ World::World(std::span<const CellDef> cells, std::span<const ObstacleDef> obstac
       Tentacles(_tentacles),
       Bursts(_bursts),
       Obstacles(_obstacles),
+      _from(cells.size()),
+      _into(cells.size()),
       _tentaclePool(TentacleReserve(cells.size())),
       _burstPool(BurstReserve) {
     _nextId = static_cast<int>(_cells.size()) + 1;
@@ -83,21 +85,21 @@ Cell* World::CellNear(float x, float y, float maxGap, const Cell* exclude) const
 }
 
 bool World::Extending(const Cell& c) const {
-    for (const Tentacle* t : _tentacles)
-        if (t->Src == &c && t->State == TState::Extend) return true;
+    for (const Tentacle* t = FirstFrom(c); t != nullptr; t = t->NextFrom())
+        if (t->State == TState::Extend) return true;
     return false;
 }
 
 int World::OutgoingCount(const Cell& c) const {
     int n = 0;
-    for (const Tentacle* t : _tentacles)
-        if (t->Src == &c && t->Active()) ++n;
+    for (const Tentacle* t = FirstFrom(c); t != nullptr; t = t->NextFrom())
+        if (t->Active()) ++n;
     return n;
 }
 
 Tentacle* World::Find(const Cell& src, const Cell& dst) const {
-    for (Tentacle* t : _tentacles)
-        if (t->Src == &src && t->Dst == &dst && t->State != TState::Dead) return t;
+    for (Tentacle* t = FirstFrom(src); t != nullptr; t = t->NextFrom())
+        if (t->Dst == &dst && t->State != TState::Dead) return t;
     return nullptr;
 }
 
@@ -168,8 +170,27 @@ CreateResult World::CreateTentacle(Cell& src, Cell& dst, int faction) {
     t->K = Mods.CostMul[faction] * Cfg::CostPerPx;
     LinkReverse(*t);
     _tentacles.push_back(t);
+    AddToChains(*t);
     NotePlayerPeak(faction);
     return CreateResult::Ok;
+}
+
+// A new tentacle is the last of the list, so it goes last in both of its chains.
+void World::AddToChains(Tentacle& t) {
+    t._nextFrom = nullptr;
+    t._nextInto = nullptr;
+    Chain& from = _from[Index(*t.Src)];
+    (from.Last != nullptr ? from.Last->_nextFrom : from.First) = &t;
+    from.Last = &t;
+    Chain& into = _into[Index(*t.Dst)];
+    (into.Last != nullptr ? into.Last->_nextInto : into.First) = &t;
+    into.Last = &t;
+}
+
+void World::RebuildChains() {
+    std::fill(_from.begin(), _from.end(), Chain{});
+    std::fill(_into.begin(), _into.end(), Chain{});
+    for (Tentacle* t : _tentacles) AddToChains(*t);
 }
 
 // A tentacle turned round from its retraction is out again just like a new one, so both count

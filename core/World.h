@@ -35,6 +35,11 @@ enum class CreateResult : int {
 // stays, it reads Dead (Id 0) or Done, and any Opp that still named a removed tentacle is cleared.
 // Holders that keep a tentacle across steps use TentacleRef (see Tentacle.h).
 //
+// Each cell also chains the listed tentacles that leave it and those that reach it, in list order,
+// so the questions asked about one cell (is it extending, how many lines has it out, who attacks
+// it) cost what that cell has, not what the whole field has. A chain changes only when a tentacle
+// joins the list or leaves it, never with a tentacle's state.
+//
 // Allocation: the pools and lists are reserved at construction for far more tentacles than a
 // level's cells can keep out (one live tentacle per ordered pair of cells), so stepping a match
 // allocates nothing; only an extraordinary pile-up of cuts between steps could add a chunk.
@@ -79,6 +84,9 @@ public:
     Cell* CellAt(float x, float y, float pad) const;
     // The cell whose rim is nearest to (x, y) with a gap strictly below maxGap; exclude may be none.
     Cell* CellNear(float x, float y, float maxGap, const Cell* exclude) const;
+    // The first listed tentacle leaving c, and reaching c; go on with NextFrom and NextInto.
+    Tentacle* FirstFrom(const Cell& c) const { return _from[Index(c)].First; }
+    Tentacle* FirstInto(const Cell& c) const { return _into[Index(c)].First; }
     bool Extending(const Cell& c) const;
     int OutgoingCount(const Cell& c) const;
     // The first tentacle from src to dst that is not Dead (a retracting one is found).
@@ -129,10 +137,21 @@ private:
     static bool Holds(const Tentacle* opp) { return opp != nullptr && opp->Alive(); }
     bool ClashHandled(const Tentacle* t) const;
 
+    // The two ends of one cell's chain.
+    struct Chain {
+        Tentacle* First = nullptr;
+        Tentacle* Last = nullptr;
+    };
+    std::size_t Index(const Cell& c) const { return static_cast<std::size_t>(&c - _cells.data()); }
+    void AddToChains(Tentacle& t);
+    void RebuildChains();
+
     float _acid = 0.0f;
     bool _burstCtx = false;
     int _nextId = 1;
     std::vector<const Tentacle*> _handledClash;
+    std::vector<Chain> _from;  // by cell index
+    std::vector<Chain> _into;
     Pool<Tentacle> _tentaclePool;
     Pool<Burst> _burstPool;
 };

@@ -249,7 +249,10 @@ void World::RemoveFinished() {
         else
             _tentaclePool.Release(t);
     }
-    _tentacles.resize(kept);
+    if (kept < _tentacles.size()) {
+        _tentacles.resize(kept);
+        RebuildChains();
+    }
     std::size_t keptBursts = 0;
     for (Burst* b : _bursts) {
         if (!b->Done)

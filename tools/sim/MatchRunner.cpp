@@ -1,5 +1,6 @@
 #include "tools/sim/MatchRunner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -28,7 +29,7 @@ MatchOutcome MatchRunner::Play(const Core::LevelDef& level, int playerDifficulty
     }
 
     // Counting steps rather than comparing the float clock keeps the cap exact over long matches.
-    const long steps = std::max(1L, std::lround(std::ceil(cap / Step)));
+    const long steps = std::max(1L, std::lround(std::ceil(std::min(cap, MaxCap) / Step)));
     for (long s = 0; s < steps && out.Result == 0; ++s) {
         for (auto& ai : ais) ai->Update(Step);
         world.Update(Step);

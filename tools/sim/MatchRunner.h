@@ -20,7 +20,12 @@ struct MatchOutcome {
 class MatchRunner {
 public:
     static constexpr float Step = 1.0f / 60.0f;
+    // The longest time cap a match is played to, in match seconds. The match clock is a float
+    // summed step by step; beyond an hour it drifts by seconds from the steps actually played, so
+    // a longer cap could not be reported truthfully, and a huge one would overflow the step count.
+    static constexpr float MaxCap = 3600;
 
+    // cap in seconds above 0; one above MaxCap plays to MaxCap.
     static MatchOutcome Play(const Core::LevelDef& level, int playerDifficulty, int32_t seed, float cap);
 
     // A seed for the n-th generator of a match, mixed from its parts; never 0, since 0 would ask

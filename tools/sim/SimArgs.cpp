@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "tools/sim/MatchRunner.h"
+
 namespace Ovalisk::Sim {
 
 namespace {
@@ -14,6 +16,10 @@ std::optional<T> ParseNumber(const std::string& text) {
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
     return value;
+}
+
+std::string MaxCapText() {
+    return std::to_string(static_cast<int>(MatchRunner::MaxCap));
 }
 
 SimArgs::Parsed Refuse(std::string why) {
@@ -35,7 +41,8 @@ SimArgs::Parsed SimArgs::Parse(const std::vector<std::string>& args, int levelCo
             continue;
         }
         const bool takesValue = opt == "--level" || opt == "--runs" || opt == "--seed" ||
-                                opt == "--player-difficulty" || opt == "--cap" || opt == "--csv";
+                                opt == "--player-difficulty" || opt == "--cap" || opt == "--threads" ||
+                                opt == "--csv";
         if (!takesValue) return Refuse("unknown option '" + opt + "'");
         if (i + 1 >= args.size()) return Refuse("option " + opt + " needs a value");
         const std::string& value = args[++i];
@@ -62,8 +69,14 @@ SimArgs::Parsed SimArgs::Parse(const std::vector<std::string>& args, int levelCo
             out.PlayerDifficulty = *n;
         } else if (opt == "--cap") {
             auto n = ParseNumber<float>(value);
-            if (!n || !std::isfinite(*n) || *n <= 0) return Refuse(bad + " (seconds above 0)");
+            if (!n || !std::isfinite(*n) || *n <= 0 || *n > MatchRunner::MaxCap)
+                return Refuse(bad + " (seconds above 0, at most " + MaxCapText() + ")");
             out.Cap = *n;
+        } else if (opt == "--threads") {
+            auto n = ParseNumber<int>(value);
+            if (!n || *n < 1 || *n > MaxThreads)
+                return Refuse(bad + " (1 to " + std::to_string(MaxThreads) + ")");
+            out.Threads = *n;
         } else {
             if (value.empty()) return Refuse(bad);
             out.CsvPath = value;
@@ -83,7 +96,12 @@ std::string SimArgs::Usage() {
            "  --runs N                matches per level (default 1); with --level, a one-row table\n"
            "  --seed S                base seed of every generator (default 1); same arguments, same match\n"
            "  --player-difficulty D   difficulty 0 to 3 of the controller playing the player (default 3)\n"
-           "  --cap SECONDS           match time after which a match counts as undecided (default 300)\n"
+           "  --cap SECONDS           match time after which a match counts as undecided (default 300,\n"
+           "                          at most " +
+           MaxCapText() +
+           ")\n"
+           "  --threads N             matches played at once (default: one per core); the table is the\n"
+           "                          same whatever the number\n"
            "  --csv FILE              also write the table as CSV\n"
            "  --help                  show this text\n";
 }

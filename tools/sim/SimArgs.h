@@ -11,6 +11,7 @@ namespace Ovalisk::Sim {
 // or every level (or one level, with --runs) is played many times and summarised in a table.
 struct SimArgs {
     static constexpr int MaxRuns = 100000;
+    static constexpr int MaxThreads = 256;
 
     std::optional<int> Level;  // 0-based catalogue index; the command line counts from 1
     bool All = false;
@@ -18,6 +19,7 @@ struct SimArgs {
     int32_t Seed = 1;
     int PlayerDifficulty = 3;
     float Cap = 300;
+    int Threads = 0;  // matches played at once; 0 means one per core
     std::string CsvPath;
     bool Help = false;
 

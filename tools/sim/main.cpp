@@ -8,6 +8,7 @@
 
 #include "core/Fac.h"
 #include "core/Levels.h"
+#include "tools/sim/BalanceLab.h"
 #include "tools/sim/BalanceTable.h"
 #include "tools/sim/MatchRunner.h"
 #include "tools/sim/SimArgs.h"
@@ -39,19 +40,7 @@ int PlayOne(const Sim::SimArgs& args) {
 }
 
 int PlayTable(const Sim::SimArgs& args) {
-    const auto& levels = Core::Levels::All();
-    const int first = args.Level.value_or(0);
-    const int last = args.Level ? *args.Level : static_cast<int>(levels.size()) - 1;
-    Sim::BalanceTable table;
-    for (int index = first; index <= last; ++index) {
-        const Core::LevelDef& level = levels[static_cast<size_t>(index)];
-        std::vector<Sim::MatchOutcome> outcomes;
-        for (int run = 0; run < args.RunCount(); ++run) {
-            const int32_t seed = Sim::MatchRunner::DeriveSeed(args.Seed, index, run);
-            outcomes.push_back(Sim::MatchRunner::Play(level, args.PlayerDifficulty, seed, args.Cap));
-        }
-        table.Add(Sim::BalanceTable::Summarise(index, level.Name, outcomes));
-    }
+    const Sim::BalanceTable table = Sim::BalanceLab::Play(Core::Levels::All(), args);
     std::printf("player controller difficulty %d, %d runs per level, seed %d, time cap %.0f s\n",
                 args.PlayerDifficulty, args.RunCount(), args.Seed, args.Cap);
     std::fputs(table.Text().c_str(), stdout);

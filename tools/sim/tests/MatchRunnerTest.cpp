@@ -65,6 +65,16 @@ TEST(MatchRunner, MatchThatCannotEndStopsAtTheCap) {
     EXPECT_EQ(o.Captures, (std::array<int, 4>{}));
 }
 
+TEST(MatchRunner, CapBeyondTheLongestPlaysToTheLongest) {
+    // So large a cap once overflowed the step count and stopped the match after a single step.
+    const auto level = Level(
+        {Core::CellDef(-400, 0, Core::Fac::Player, 50, 0), Core::CellDef(400, 0, Core::Fac::Red, 50, 0)},
+        {Core::ObstacleDef(0, 0, 300)});
+    const MatchOutcome o = MatchRunner::Play(level, 0, 1, 1e30f);
+    EXPECT_EQ(o.Result, 0);
+    EXPECT_GT(o.Time, 0.99f * MatchRunner::MaxCap);
+}
+
 TEST(MatchRunner, DerivedSeedsAreNeverZeroAndKeepRunsApart) {
     std::set<int32_t> seen;
     for (int32_t base : {0, 1, -1}) {

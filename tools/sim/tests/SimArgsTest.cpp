@@ -57,6 +57,11 @@ TEST(SimArgs, RefusesWrongArgumentsWithAReason) {
         {{"--all", "--cap", "0"}, "bad value '0'"},
         {{"--all", "--cap", "nan"}, "bad value 'nan'"},
         {{"--all", "--cap", "inf"}, "bad value 'inf'"},
+        {{"--all", "--cap", "1e30"}, "at most 3600"},
+        {{"--all", "--cap", "3600.5"}, "bad value '3600.5'"},
+        {{"--all", "--threads", "0"}, "bad value '0'"},
+        {{"--all", "--threads", "257"}, "bad value '257'"},
+        {{"--all", "--threads", "2x"}, "bad value '2x'"},
         {{"--all", "--level", "2"}, "exclude each other"},
         {{}, "--level N or --all"},
         {{"--level", "2", "--csv", "a.csv"}, "--csv"},
@@ -66,6 +71,14 @@ TEST(SimArgs, RefusesWrongArgumentsWithAReason) {
         EXPECT_FALSE(p.Args) << c.Mentions;
         EXPECT_NE(p.Error.find(c.Mentions), std::string::npos) << p.Error;
     }
+}
+
+TEST(SimArgs, TheLongestHonouredCapAndAThreadCountAreTaken) {
+    auto p = P({"--all", "--cap", "3600", "--threads", "6"});
+    ASSERT_TRUE(p.Args) << p.Error;
+    EXPECT_FLOAT_EQ(p.Args->Cap, 3600);
+    EXPECT_EQ(p.Args->Threads, 6);
+    EXPECT_EQ(P({"--all"}).Args->Threads, 0);
 }
 
 TEST(SimArgs, HelpNeedsNothingElse) {
