@@ -13,6 +13,7 @@
 #include "platform/UIText.h"
 #include "ui/CoinChip.h"
 #include "ui/DesignBox.h"
+#include "ui/DesignButton.h"
 #include "ui/Ease.h"
 #include "ui/StaminaChip.h"
 
@@ -28,17 +29,6 @@ constexpr std::array<const char*, 4> EntrancePills = {"Pill · 开始游戏", "P
 constexpr float PillSlide = 60;
 constexpr float BreathSpeed = 2.2f;
 
-// The current level: the newest unlocked one, within the catalogue.
-int CurrentLevel() {
-    return std::clamp(Game::Save::Data().unlocked - 1, 0, Core::Levels::Count - 1);
-}
-
-int ChapterStars(const Core::Chapter& ch) {
-    int total = 0;
-    for (int i = 0; i < Core::Chapters::LevelsIn(ch.Index); ++i) total += Game::Save::Data().StarsOf(ch.FirstLevel() + i);
-    return total;
-}
-
 std::string StarRow(int stars) {
     std::string row;
     for (int i = 0; i < 3; ++i) row += i < stars ? "★" : "☆";
@@ -46,6 +36,17 @@ std::string StarRow(int stars) {
 }
 
 }  // namespace
+
+int App::ChapterStars(int chapter) {
+    const int first = chapter * Core::Chapter::LevelsPer;
+    int total = 0;
+    for (int i = 0; i < Core::Chapters::LevelsIn(chapter); ++i) total += Game::Save::Data().StarsOf(first + i);
+    return total;
+}
+
+int App::CurrentLevel() {
+    return std::clamp(Game::Save::Data().unlocked - 1, 0, Core::Levels::Count - 1);
+}
 
 void App::ShowMenu() {
     EnsureDemo();
@@ -55,10 +56,12 @@ void App::ShowMenu() {
     const int cur = CurrentLevel();
     const Core::LevelDef& level = Core::Levels::All()[static_cast<size_t>(cur)];
     const int a = Game::Save::Data().StarsOf(cur);
-    const int total = ChapterStars(Core::Chapters::Of(cur));
+    const int total = ChapterStars(Core::Chapters::Of(cur).Index);
 
     s.SetText("Eyebrow", "COLONY " + Two(cur + 1) + " · " + level.Name);
+    DesignButton::Make(s.Find("Pill · 开始游戏"), [this, cur] { StartLevel(cur, false); });
     SetCost(Screen::FindIn(s.Find("Pill · 开始游戏"), "Cost ⚡1"), cur);
+    DesignButton::Make(s.Find("Pill · 关卡选择"), [this] { ShowLevels(-1); });
     Node* shop = s.FindQuiet("Pill · 商城") ? s.Find("Pill · 商城") : s.Find("Pill · 皮肤商城");
     if (Node* badge = Screen::FindIn(shop, "Badge")) {
         const auto& seen = Game::Save::Data().skinsSeen;
@@ -69,6 +72,7 @@ void App::ShowMenu() {
         if (Platform::UIText* t = Screen::TextOf(badge)) t->SetText("NEW " + std::to_string(unseen));
     }
     if (Node* card = s.Find("Continue Card")) {
+        DesignButton::Make(card, [this, cur] { StartLevel(cur, false); });
         SetCost(Screen::FindIn(card, "Cost ⚡1"), cur);
         Screen::SetTextIn(card, "T", "继续 · 第 " + Two(cur + 1) + " 关");
         Screen::SetTextIn(card, "S", StarRow(a) + " · 本章 " + std::to_string(total) + " / 30");

@@ -4,13 +4,17 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/Component.h"
 #include "platform/Node.h"
+#include "core/LevelDef.h"
 #include "game/draw/Theme.h"
+#include "game/draw/VectorMesh.h"
 #include "platform/Vector.h"
 #include "ui/Anim.h"
 #include "ui/DesignUI.h"
@@ -23,9 +27,6 @@ class UIScrollView;
 class UIText;
 }  // namespace Ovalisk::Platform
 
-namespace Ovalisk::Core {
-struct LevelDef;
-}
 
 namespace Ovalisk::Game {
 class GameView;
@@ -50,6 +51,22 @@ public:
         Screen S;
         Action Back;
         Tick Tick_;
+    };
+
+    // A started match: what it is, what it was charged and what it carries.
+    struct Match {
+        static constexpr int Main = 0;
+        static constexpr int Daily = 1;
+        static constexpr int BountyMode = 2;
+        int Mode = Main;
+        int Level = -1;
+        int BountyIdx = -1;
+        Core::LevelDef Def;
+        std::vector<int> Items;
+        std::set<int> Trial;
+        bool Aid = false;
+        bool Revived = false;
+        bool Spent = false;
     };
 
     struct Section {
@@ -122,6 +139,34 @@ public:
     void FlyParticles(Platform::Node* from, Platform::Node* to, const std::string& icon, int n, Action arrive);
     static void SetCost(Platform::Node* chip, int level);
 
+    // --- Level map (AppLevels.cpp) ---
+    void ShowLevels(int chapter);
+    void ShowChapterUnlock(int ci);
+    static bool ChapterUnlocked(int i);
+    void BuildDishes(const Screen& s, int selected);
+    void BuildRoute(const Screen& s, int chapter, int cur);
+    // A route line from a to b, leaving ra and rb free at its ends, bent by `bend` to the left
+    // and drawn over its first `vis` part.
+    static void Curve(std::vector<Platform::Vec2>& path, Platform::Vec2 a, float ra, Platform::Vec2 b, float rb,
+                      float bend, float vis);
+    static void Particles(Game::VectorMesh& m, std::span<const Platform::Vec2> path, uint32_t c, float t, float seed);
+    // The newest unlocked level, within the catalogue.
+    static int CurrentLevel();
+    // The stars won on a chapter's levels.
+    static int ChapterStars(int chapter);
+
+    // --- Starting a match (AppMatch.cpp, AppPrep.cpp) ---
+    void StartLevel(int idx, bool quick);
+    static bool PrepEnabled(int idx);
+    void ShowPrep(int idx);
+    void BeginMatch(Match m);
+    static Core::LevelDef AidVersion(const Core::LevelDef& d);
+    void BindAidCard(const Screen& m);
+    void BuildMapPreview(const Screen& s, const Core::LevelDef& lvl);
+    const std::optional<Match>& CurrentMatch() const { return _match; }
+    int AidLevel() const { return _aidLevel; }
+    const std::vector<int>& LastLoadout() const { return _lastLoadout; }
+
     // --- Consent, legal texts, exit (AppLegal.cpp) ---
     void ShowPrivacy();
     void ShowTerms(int tab);
@@ -147,6 +192,8 @@ public:
     static std::string TodayLabel();
     static void SetStatValue(const Screen& s, Platform::Node* stat, const std::string& v);
     void BindToggles(const Screen& s, const std::array<std::string, 3>& cards);
+    // Shrinks a one-line label's font, down to minScale of its size, until its text fits its box.
+    static void FitOneLine(Platform::UIText* label, float minScale);
     // Widens a one-line label's box (and `grow`, its chip or pill) when its text needs more room
     // than the design gave it: by the excess e, shifting right by e / 2. Returns e (0 when it fits).
     static float WidenToFit(Platform::UIText* label, Platform::Node* grow, float minExcess);
@@ -189,6 +236,11 @@ private:
     Action _back;
     std::vector<Modal> _modals;
     int _refusals = 0;
+    int _level = 0;
+    int _chapterShown = 0;
+    std::optional<Match> _match;
+    int _aidLevel = -1;
+    std::vector<int> _lastLoadout;
 };
 
 }  // namespace Ovalisk::UI

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -173,6 +174,16 @@ void App::BindToggles(const Screen& s, const std::array<std::string, 3>& cards) 
             Game::Save::Write();
         }, card[i]);
     }
+}
+
+void App::FitOneLine(UIText* label, float minScale) {
+    UIRect* rect = label ? UIRect::Of(label->GetNode()) : nullptr;
+    if (!rect) return;
+    label->SetWrap(false);
+    const float size = label->Settings().FontSize;
+    const float width = label->PreferredWidth();
+    if (width <= rect->Size().X || width <= 0) return;
+    label->SetFontSize(std::max(size * minScale, size * rect->Size().X / width));
 }
 
 float App::WidenToFit(UIText* label, Node* grow, float minExcess) {
