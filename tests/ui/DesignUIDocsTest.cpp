@@ -296,6 +296,42 @@ TEST_F(DesignUIDocsTest, ScreensFindTheNodesTheyBind) {
         {"menu", {"Activity Cards", "Entry · 赏金任务", "Line 1"}},
         {"menu", {"Activity Cards", "Entry · 赏金任务", "Line 2"}},
         {"menu", {"Activity Cards", "Entry · 赏金任务", "Badge", "T"}},
+        {"levels", {"Back"}},
+        {"levels", {"Chapter"}},
+        {"levels", {"Sub"}},
+        {"levels", {"V"}},
+        {"levels", {"Of"}},
+        {"levels", {"Deco · 光芒 · 星"}},
+        {"levels", {"Stamina", "Value"}},
+        {"levels", {"Stamina", "Timer"}},
+        {"levels", {"Coins", "Value"}},
+        {"levels", {"Entry · 每日挑战"}},
+        {"levels", {"Entry · 赏金任务", "Badge", "T"}},
+        {"levels", {"Dish 01", "N"}},
+        {"levels", {"Dish 01", "Name"}},
+        {"levels", {"Dish 01", "Req"}},
+        {"levels", {"Dish 02", "N"}},
+        {"levels", {"Dish 02", "Name"}},
+        {"levels", {"Dish 02", "Req"}},
+        {"levels", {"Dish 02", "Lock"}},
+        {"levels", {"Dish 03", "N"}},
+        {"levels", {"Dish 04", "N"}},
+        {"levels", {"Dish 05", "N"}},
+        {"levels", {"Division Tentacles"}},
+        {"levels", {"Level Nodes", "Level 01 · 已通关", "Cell"}},
+        {"levels", {"Level Nodes", "Level 01 · 已通关", "Number"}},
+        {"levels", {"Level Nodes", "Level 01 · 已通关", "Star 1"}},
+        {"levels", {"Level Nodes", "Level 01 · 已通关", "Star 2"}},
+        {"levels", {"Level Nodes", "Level 01 · 已通关", "Star 3"}},
+        {"levels", {"Level Nodes", "Level 07 · 当前", "Cell"}},
+        {"levels", {"Level Nodes", "Level 07 · 当前", "Number"}},
+        {"levels", {"Level Nodes", "Level 07 · 当前", "Star 1"}},
+        {"levels", {"Level Nodes", "Level 07 · 当前", "Star 2"}},
+        {"levels", {"Level Nodes", "Level 07 · 当前", "Star 3"}},
+        {"levels", {"Level Nodes", "Level 08 · 锁定", "Cell"}},
+        {"levels", {"Level Nodes", "Level 08 · 锁定", "Number"}},
+        {"levels", {"Level Nodes", "Locked Label", "Text"}},
+        {"levels", {"Level Nodes", "Current Tag", "T"}},
     };
     for (const Path& path : paths) {
         DesignUI::Screen s = DesignUI::Build(path.Design, canvas->GetNode(), true);
@@ -308,9 +344,10 @@ TEST_F(DesignUIDocsTest, ScreensFindTheNodesTheyBind) {
         }
         EXPECT_NE(node, nullptr) << where;
         // Whatever the code writes a text into has a label to write it to.
-        static const std::set<std::string> written = {"Percent", "Tip",   "Title",  "Body",   "Label",  "T",
-                                                      "Sub",     "H",     "P",      "Eyebrow", "N",     "Value",
-                                                      "Timer",   "Line 1", "Line 2", "S",      "Troops", "Pill"};
+        static const std::set<std::string> written = {
+            "Percent", "Tip", "Title",  "Body",   "Label", "T",      "Sub",    "H",    "P",    "Eyebrow", "N",
+            "Value",   "Timer", "Line 1", "Line 2", "S",   "Troops", "Pill",   "Chapter", "V", "Of",      "Name",
+            "Req",     "Number", "Text"};
         if (node && written.count(path.Names.back())) {
             EXPECT_NE(DesignUI::Screen::TextOf(node), nullptr) << where;
         }
@@ -366,6 +403,71 @@ TEST_F(DesignUIDocsTest, BoundNodesSitWhereTheCodeExpectsThem) {
     DesignUI::Screen menu = build("menu");
     EXPECT_NE(menu.Find("Menu Cell")->FindChild("Label"), nullptr);
     for (DesignUI::Screen* s : {&privacy, &splash, &terms, &win2, &menu}) s->Root->Destroy();
+    scene.FlushDestroyed();
+}
+
+// The level map lays its route out from templates: it finds them by name, reads where their cell
+// sits and takes the earned and empty star pictures from among them.
+TEST_F(DesignUIDocsTest, LevelMapTemplatesFitTheRoute) {
+    DesignUI::Screen s = DesignUI::Build("levels", canvas->GetNode(), true);
+    ASSERT_TRUE(s.Ok()) << s.Error;
+    Platform::Node* nodes = s.Find("Level Nodes");
+    ASSERT_NE(nodes, nullptr);
+    // Centred on the screen: a child's offset from it is a route point's offset from the middle.
+    EXPECT_EQ(Rect(nodes)->AnchoredPosition, (Platform::Vec2{0, 0}));
+    Platform::Node* tentacles = s.Find("Division Tentacles");
+    ASSERT_NE(tentacles, nullptr);
+    EXPECT_EQ(tentacles->Parent(), nodes->Parent());
+    EXPECT_LT(tentacles->SiblingIndex(), nodes->SiblingIndex());
+    EXPECT_EQ(tentacles->ChildCount(), 0u);
+
+    auto offsetIn = [](Platform::Node* node, Platform::Node* frame) {
+        Platform::Vec2 at{0, 0};
+        for (; node && node != frame; node = node->Parent()) at = at + Rect(node)->AnchoredPosition;
+        return at;
+    };
+    struct Template {
+        const char* Name;
+        Platform::Vec2 Point;  // design coordinates of its route point
+        bool Stars;
+    } templates[] = {{"Level 01 · 已通关", {340, 702.5f}, true},
+                     {"Level 07 · 当前", {1432, 658.9f}, true},
+                     {"Level 08 · 锁定", {1614, 368.4f}, false}};
+    for (const Template& t : templates) {
+        Platform::Node* node = s.Find(t.Name);
+        ASSERT_NE(node, nullptr) << t.Name;
+        EXPECT_EQ(node->Parent(), nodes) << t.Name;
+        Platform::Node* cell = DesignUI::Screen::FindIn(node, "Cell");
+        ASSERT_NE(cell, nullptr) << t.Name;
+        Platform::Vec2 at = offsetIn(cell, nodes);
+        EXPECT_NEAR(at.X, t.Point.X - 1200, 0.01f) << t.Name;
+        EXPECT_NEAR(at.Y, 540 - t.Point.Y, 0.01f) << t.Name;
+        for (const char* star : {"Star 1", "Star 2", "Star 3"}) {
+            Platform::Node* found = DesignUI::Screen::FindIn(node, star);
+            EXPECT_EQ(found != nullptr, t.Stars) << t.Name << " " << star;
+            if (found) {
+                EXPECT_NE(DesignUI::Screen::FindIn(found, "Img"), nullptr) << t.Name << " " << star;
+            }
+        }
+    }
+    // Both star pictures are there to copy, told apart by their average blue.
+    bool earned = false, empty = false;
+    std::function<void(Platform::Node*)> scan = [&](Platform::Node* n) {
+        auto* info = n->GetComponent<ImageInfo>();
+        if (info && n->Parent() && n->Parent()->Parent() && n->Parent()->Parent()->Name().rfind("Star", 0) == 0) {
+            (info->Avg.Z < 0.6f ? earned : empty) = true;
+        }
+        for (size_t i = 0; i < n->ChildCount(); ++i) scan(n->Child(i));
+    };
+    scan(nodes);
+    EXPECT_TRUE(earned);
+    EXPECT_TRUE(empty);
+    // The locked label and the current tag are laid out in the same frame as the nodes.
+    for (const char* name : {"Locked Label", "Current Tag"}) EXPECT_EQ(s.Find(name)->Parent(), nodes) << name;
+    // The first dish is drawn open and the second locked: the code copies each look from them.
+    EXPECT_EQ(DesignUI::Screen::FindIn(s.Find("Dish 01"), "Lock"), nullptr);
+    EXPECT_NE(DesignUI::Screen::FindIn(s.Find("Dish 02"), "Lock"), nullptr);
+    s.Root->Destroy();
     scene.FlushDestroyed();
 }
 

@@ -245,8 +245,12 @@ def paint_cell(w, h, args):
     return ovalisk_glyphs.paint_cell(w, h, args, rgba_of)
 
 
+def paint_rays(w, h, args):
+    return ovalisk_glyphs.paint_rays(w, h, args, rgba_of)
+
+
 PAINTERS = {"orb": paint_orb, "star": paint_star, "coin": paint_coin, "stripes": paint_stripes,
-            "field": paint_field, "glyph": paint_glyph, "cell": paint_cell}
+            "field": paint_field, "glyph": paint_glyph, "cell": paint_cell, "rays": paint_rays}
 
 
 def png_rows(data):

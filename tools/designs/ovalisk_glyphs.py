@@ -66,6 +66,20 @@ def subtract(a, *holes):
     return lambda x, y: max(a(x, y), *(-h(x, y) for h in holes))
 
 
+def intersect(*parts):
+    return lambda x, y: max(p(x, y) for p in parts)
+
+
+# The padlock: its shackle over a rounded body with a keyhole. The body breaks along CRACK into a
+# left and a right half, which is how the chapter celebration shows a lock bursting open.
+LOCK_BODY = rbox(50, 66, 32, 26, 8)
+LOCK_SHACKLE = subtract(ring(50, 40, 20, 6.5), rbox(50, 56, 30, 14, 0))
+LOCK_KEYHOLE = union(circle(50, 62, 7), rbox(50, 72, 3.5, 9, 2))
+CRACK = [(54, 36), (46, 54), (56, 66), (45, 80), (52, 96)]
+LOCK_LEFT = intersect(LOCK_BODY, polygon([(0, 36)] + CRACK + [(0, 96)]))
+LOCK_RIGHT = intersect(LOCK_BODY, polygon([(100, 36)] + CRACK + [(100, 96)]))
+
+
 def gear(teeth=8):
     body = circle(50, 50, 30)
     cogs = [rbox(50, 50, 9, 44, 3)]
@@ -127,10 +141,21 @@ def glyph_layers(name, colour):
         page = rbox(50, 50, 32, 42, 8)
         lines = union(capsule(33, 34, 67, 34, 4), capsule(33, 50, 67, 50, 4), capsule(33, 66, 56, 66, 4))
         return [(subtract(page, lines), colour)]
+    if name == "lock":
+        return [(LOCK_SHACKLE, shade), (subtract(LOCK_BODY, LOCK_KEYHOLE), colour)]
+    if name == "shackle":
+        return [(LOCK_SHACKLE, colour)]
+    if name == "lock-left":
+        return [(subtract(LOCK_LEFT, LOCK_KEYHOLE), colour)]
+    if name == "lock-right":
+        return [(subtract(LOCK_RIGHT, LOCK_KEYHOLE), colour)]
+    if name == "check":
+        return [(polyline([(22, 52), (42, 72), (80, 30)], 9), colour)]
     raise ValueError(f"unknown glyph {name}")
 
 
-GLYPHS = ("bolt", "plus", "play", "back", "close", "gear", "bag", "route", "shield", "door", "star", "doc")
+GLYPHS = ("bolt", "plus", "play", "back", "close", "gear", "bag", "route", "shield", "door", "star", "doc",
+          "lock", "shackle", "lock-left", "lock-right", "check")
 
 
 def paint_glyph(w, h, args, rgba_of):
@@ -185,4 +210,24 @@ def paint_cell(w, h, args, rgba_of):
         rgb = mix(rgb, [1.0, 1.0, 1.0], spot ** 1.6 * 0.85)
         a = body + glow * (1 - body)
         return [clamp01(v) for v in rgb] + [a * base[3]]
+    return pixel
+
+
+def paint_rays(w, h, args, rgba_of):
+    """`rays #COLOUR [COUNT]`: soft light beams turning about the centre, fading outwards, for the
+    slowly spinning glow behind rewards and celebrations (COUNT beams, 12 by default)."""
+    base = rgba_of(args[0])
+    count = int(args[1]) if len(args) > 1 else 12
+    cx, cy = w / 2, h / 2
+    r = min(w, h) / 2
+
+    def pixel(x, y):
+        dx, dy = x - cx, y - cy
+        u = math.hypot(dx, dy) / r
+        if u >= 1:
+            return list(base[:3]) + [0.0]
+        beam = (0.5 + 0.5 * math.cos(count * math.atan2(dy, dx))) ** 3
+        core = clamp01(1 - u / 0.35) ** 2 * 0.5
+        fade = (1 - u) ** 1.6
+        return list(base[:3]) + [clamp01(beam * fade * 0.85 + core) * base[3]]
     return pixel

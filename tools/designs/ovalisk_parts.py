@@ -8,6 +8,8 @@ a source. `params` holds the component's own keys; everything else written under
 (place, size, opacity, fills, ...) is laid over the component's root afterwards.
 """
 
+import math
+
 # The game's colours: the factions of the field (player green, its cyan skin, red, orange, the
 # neutral grey) and the ink of the dark laboratory field with the text tones drawn on it.
 PALETTE = {
@@ -290,6 +292,114 @@ def badge(name, p):
              text_attrs("number", p.text("say"), fs=p.number("fs", round(h * 0.56)), color=colour))])
 
 
+# ---------------------------------------------------------------- the level map
+
+ROUTE_R = 74.6  # radius of a route node; links start and end this far from a node's centre
+
+
+def star_image(lit, size):
+    """A star picture: gold when earned; an empty socket of pale blue-grey otherwise. The code tells
+    them apart by the picture's average colour (blue below 0.6 for a lit star)."""
+    if lit:
+        return [("img", f"star_gold_{round(size)}.png"), ("paint", "star @gold")]
+    return [("img", f"star_empty_{round(size)}.png"), ("paint", "star #A4B8DC/59")]
+
+
+def level_node(name, p):
+    """A node of the level map's route, centred on its cell "Cell" (as wide as the route's node):
+    `state: passed|current|locked`, `number`, and for passed and current nodes `stars` (earned
+    ones, the rest drawn empty) in "Star 1".."Star 3" under the cell."""
+    state = p.text("state")
+    if state not in ("passed", "current", "locked"):
+        raise ValueError("state is passed, current or locked")
+    number = p.text("number")
+    d = ROUTE_R * 2
+    look = {"passed": ("@green", 0.78, 190), "current": ("#7DFFB0", 0.74, 210), "locked": ("#6A768C", 0.78, 190)}
+    tint, fraction, px = look[state]
+    children = []
+    if state == "current":
+        children.append(node("box", "Halo · 光环", place(0, 0, d + 44, d + 44) + [
+            ("ellipse", ""), ("grad", "radial 50 50 50 50 0:#5AFF8259 0.62:#5AFF8226 1:#5AFF8200")]))
+    cell = [("img", f"route_cell_{state}_{px}.png"), ("paint", f"cell {tint} {fraction}")]
+    if state == "locked":
+        cell.append(("op", "0.8"))
+    children.append(node("img", "Cell", place(0, 0, px, px) + cell))
+    if state == "current":
+        children.append(node("box", "Ring · 当前", place(0, 0, d + 14, d + 14) + [
+            ("ellipse", ""), ("stroke", "4 #CFFFE0D9"), ("shadow", "box #5AFF8280 0 0 22 0")]))
+    if state == "locked":
+        s = 54
+        children.append(node("img", "Icon · 锁", place(0, -16, s, s) + glyph_image("lock", "#C4CEDD", s)))
+        children.append(node("text", "Number", place(0, 34, 110, 46) +
+                             text_attrs("number", number, fs=30, color="#C4CEDD") + [("ls", "1")]))
+        return node("group", name, place(0, 0, d + 40, d + 40), children)
+    fs = 64 if state == "current" else 58
+    children.append(node("text", "Number", place(0, 2, 140, 88) +
+                         text_attrs("number", number, fs=fs, color="#FFFFFF") +
+                         [("tstroke", "4 #0A4A2C"), ("shadow", "drop #00000080 0 4 10")]))
+    earned = int(p.number("stars", 0))
+    children.append(node("box", "Stars · 底", place(0, 104, 156, 50) + [("radius", "25"), ("bg", "#050A14B3"),
+                                                                       ("stroke", "1.5 #FFFFFF1A")]))
+    for k, (dx, dy) in enumerate(((-46, 100), (0, 108), (46, 100))):
+        size = 40 if k != 1 else 44
+        children.append(node("group", f"Star {k + 1}", place(dx, dy, size, size), [
+            node("img", "Icon · 星", place(0, 0, size, size) + star_image(k < earned, size))]))
+    return node("group", name, place(0, 0, d + 60, d + 100), children)
+
+
+def route_link(name, p):
+    """A straight preview of the link between two route nodes (`from: X Y`, `to: X Y`, design
+    points), trimmed by the node radius at both ends; `lit` draws it in the player's glow."""
+    ax, ay = (float(v) for v in p.text("from").split())
+    bx, by = (float(v) for v in p.text("to").split())
+    dx, dy = bx - ax, by - ay
+    d = (dx * dx + dy * dy) ** 0.5
+    length = d - 2 * ROUTE_R
+    angle = math.degrees(math.atan2(dy, dx))
+    attrs = [("at", f"{fmt((ax + bx) / 2)} {fmt((ay + by) / 2)}"), ("rot", fmt(angle))]
+    if p.flag("lit"):
+        attrs += [("size", f"{fmt(length)} 10"), ("radius", "5"), ("bg", "@green/CC"),
+                  ("shadow", "box #5AFF8288 0 0 16 2")]
+    else:
+        attrs += [("size", f"{fmt(length)} 6"), ("radius", "3"), ("bg", "@neutral/33")]
+    return node("box", name, attrs)
+
+
+def chapter_dish(name, p):
+    """A chapter button of the level map's dish row: the chapter number "N" in a round dish, its
+    "Name" and "Req" (stars won, or stars needed), and for a locked chapter a padlock "Lock"."""
+    w, h = p.size()
+    locked = p.flag("locked")
+    e = h * 0.7
+    ex = -w / 2 + 16 + e / 2
+    if locked:
+        attrs = [("radius", "28"), ("bg", "#0A1220C7"), ("stroke", "2 #FFFFFF1A")]
+        dish = [("ellipse", ""), ("grad", "linear 180 0:#2A3650 1:#161E30"), ("stroke", "2 #FFFFFF26")]
+        n_colour, name_colour, req_colour = "@text-3", "@text-2", "@text-3"
+    else:
+        attrs = [("radius", "28"), ("bg", "#14223CD9"), ("stroke", "2 #5AFF8259"), ("shadow", "box #00000080 0 10 22 0")]
+        dish = [("ellipse", ""), ("grad", "linear 180 0:#3DF28A 1:#1A9E78"), ("stroke", "3 #FFFFFF66 -3"),
+                ("shadow", "box #5AFF824D 0 0 18 0")]
+        n_colour, name_colour, req_colour = "@ink-green", "@text", "@gold"
+    left = ex + e / 2 + 14
+    tw = w / 2 - 14 - left
+    children = [
+        node("box", "Dish · 培养皿", place(ex, 0, e, e) + dish, [
+            node("text", "N", place(0, 1, e, e * 0.7) + text_attrs("number", p.text("number"), fs=round(e * 0.42),
+                                                                      color=n_colour))]),
+        node("text", "Name", place(left + tw / 2, -h * 0.17, tw, h * 0.4) +
+             text_attrs("title", p.text("title"), fs=36, align="left", color=name_colour)),
+        node("text", "Req", place(left + tw / 2, h * 0.2, tw, h * 0.32) +
+             text_attrs("number", p.text("req"), fs=26, align="left", color=req_colour, weight=600)),
+    ]
+    if locked:
+        s = e * 0.46
+        children.append(node("box", "Lock", place(ex + e * 0.34, e * 0.32, s, s) + [
+            ("ellipse", ""), ("bg", "#0B1220"), ("stroke", "2 #FFFFFF33")], [
+            node("img", "Icon · 锁", place(0, -1, s * 0.66, s * 0.66) + glyph_image("lock", "@text-2", s * 0.66))]))
+    return node("box", name, attrs, children)
+
+
 def text_style(style):
     """A text of the type scale: `use text-title "Title"` with say:, place and size; any text
     attribute written under it (fs, color, align, ...) overrides the style."""
@@ -315,5 +425,8 @@ COMPONENTS = {
     "link": (link, {"say", "fs"}),
     "chip": (chip, {"icon", "value", "timer", "plus"}),
     "badge": (badge, {"say", "fs", "tone"}),
+    "level-node": (level_node, {"state", "number", "stars"}),
+    "route-link": (route_link, {"from", "to", "lit"}),
+    "chapter-dish": (chapter_dish, {"number", "title", "req", "locked"}),
 }
 COMPONENTS.update({f"text-{s}": (text_style(s), set()) for s in TYPE})
