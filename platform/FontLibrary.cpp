@@ -45,6 +45,7 @@ const std::vector<std::filesystem::path> SystemDirs = {
     "/usr/share/fonts/truetype/smiley-sans",
     "/usr/share/fonts/opentype/league-spartan",
     "/usr/share/fonts/opentype/bebas-neue",
+    "/usr/share/fonts/truetype/dejavu",
     "/system/fonts",
 };
 
@@ -116,6 +117,15 @@ Font* FontLibrary::Open(const Entry& entry, std::string& error) {
         });
         if (!added) return nullptr;
     }
+    // The symbols face is a courtesy: without it the face still opens and those few characters
+    // stay blank.
+    const bool bold = entry.Face.Style.find("Bold") != std::string::npos || entry.Face.Name == "UIFont";
+    const FontFaceDesc symbols{"", bold ? SymbolsBold : SymbolsRegular, "DejaVu Sans", bold ? "Bold" : "Book", 0.0f,
+                               "fonts-dejavu-core"};
+    std::string ignored;
+    OpenFile(symbols, ignored, [&](const std::filesystem::path& file, std::string& e) {
+        return font->AddFallback(_library, file, symbols, e);
+    });
     Font* result = font.get();
     _fonts.emplace(entry.Face.Name, std::move(font));
     return result;

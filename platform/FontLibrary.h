@@ -24,11 +24,14 @@ class FontLibrary {
 public:
     static constexpr const char* DirVariable = "OVALISK_FONT_DIR";
 
-    // A face and the face that draws what it lacks.
+    // A face and the face that draws what it lacks. Symbols no face of the game has (the small
+    // triangles of "▾", for one) come from DejaVu Sans when it is installed.
     struct Entry {
         FontFaceDesc Face;
         std::optional<FontFaceDesc> Fallback;
     };
+    static constexpr const char* SymbolsRegular = "DejaVuSans.ttf";
+    static constexpr const char* SymbolsBold = "DejaVuSans-Bold.ttf";
 
     explicit FontLibrary(int atlasPageSize = 1024);
     ~FontLibrary();

@@ -6,7 +6,7 @@ packages=(
   build-essential cmake pkg-config python3
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri
   libfreetype-dev nlohmann-json3-dev libstb-dev fonts-noto-cjk
-  fonts-smiley-sans fonts-league-spartan fonts-bebas-neue
+  fonts-smiley-sans fonts-league-spartan fonts-bebas-neue fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 

@@ -56,6 +56,16 @@ TEST_F(FontFallbackTest, TheFallbackGlyphIsTheNotoOutline) {
     EXPECT_FLOAT_EQ(fromNum.InkTop, fromNoto.InkTop);
 }
 
+TEST_F(FontFallbackTest, SymbolsNoGameFaceHasComeFromDejaVu) {
+    // The level map's current tag ends in "▾", which neither Noto Sans CJK nor the Latin faces draw.
+    for (const char* name : {"Body", "BodyBold", "UIFont", "Num", "Display"}) {
+        Font& font = Face(name);
+        EXPECT_TRUE(font.HasGlyph(U'▾')) << name;
+        EXPECT_EQ(font.FamilyOf(U'▾'), "DejaVu Sans") << name;
+        EXPECT_NE(font.FamilyOf(U'关'), "DejaVu Sans") << name << ": the symbols come last";
+    }
+}
+
 TEST_F(FontFallbackTest, CharacterNoFaceHasStaysMissing) {
     Font& font = Face("Display");
     // A private-use code point: neither face draws it, and nothing is put into the atlas.
