@@ -8,7 +8,11 @@
 
 #include "app/dev/ShellHarness.h"
 #include "app/shell/App.h"
+#include "core/Fac.h"
+#include "core/Levels.h"
+#include "core/World.h"
 #include "game/match/GameView.h"
+#include "game/progress/Items.h"
 #include "game/progress/Save.h"
 #include "game/progress/SaveData.h"
 #include "platform/PreferenceStore.h"
@@ -106,6 +110,75 @@ void Background(ShellHarness& h, Journey& j) {
     j.Check("going to the background writes the save", StoredIs("coins", 4321));
 }
 
+// A toast with this text is showing.
+bool Toasting(ShellHarness& h, const std::string& text) {
+    Platform::Node* layer = h.Shell().ModalLayer();
+    for (size_t i = 0; i < layer->ChildCount(); ++i) {
+        Platform::Node* row = layer->Child(i)->Find("Toast · 培养液已返还");
+        Platform::UIText* label = row ? UI::DesignUI::Screen::TextOf(row->Find("Pill")) : nullptr;
+        if (label && label->Text() == text && !layer->Child(i)->IsDestroyed()) return true;
+    }
+    return false;
+}
+
+Platform::Node* OnScreen(ShellHarness& h, const std::string& name) {
+    const UI::DesignUI::Screen& s = h.Shell().CurrentScreen();
+    return s.Root ? s.Root->Find(name) : nullptr;
+}
+
+void LevelMap(ShellHarness& h, Journey& j) {
+    j.Check("the menu's level map pill taps through", h.Tap(OnScreen(h, "Pill · 关卡选择")));
+    j.Check("the level map opens", j.Await(h, "levels"));
+    const int stamina = Save::Data().stamina;
+    j.Check("level 1 taps through", h.Tap(OnScreen(h, "Level 1")));
+    const auto& match = h.Shell().CurrentMatch();
+    j.Check("level 1 starts without preparation", match && match->Level == 0 && h.Shell().ScreenName().empty());
+    j.Check("the match runs in the field", h.Shell().View() && !h.Shell().View()->Demo());
+    j.Check("the first levels cost no stamina", Save::Data().stamina == stamina);
+    h.PressBack();
+    j.Check("back leaves the match for the level map", j.Await(h, "levels"));
+    h.PressBack();
+    j.Check("back on the level map opens the menu", j.Await(h, "menu"));
+}
+
+void Preparation(ShellHarness& h, Journey& j) {
+    SaveData& d = Save::Data();
+    d.unlocked = 13;
+    d.stars.assign(12, 2);
+    d.itemGiftShown = true;
+    d.items = {2, 1, 0, 3, 1, 0};
+    Save::Write();
+    h.Shell().ShowMenu();
+    h.Frames(30);
+    j.Check("the start pill taps through", h.Tap(OnScreen(h, "Pill · 开始游戏")));
+    j.Check("level 13 opens its preparation", j.Await(h, "prep"));
+    j.Check("the first item is equipped", h.Tap(OnScreen(h, "Card 增殖培养基")));
+    j.Check("the second item is equipped", h.Tap(OnScreen(h, "Card 荧光显影")));
+    Platform::UIText* counter = h.Shell().CurrentScreen().Text("Value · 已选数量");
+    j.Check("two items are chosen", counter && counter->Text() == "已选 2 / 2");
+    j.Check("a third item taps through", h.Tap(OnScreen(h, "Card 冰封抑菌")));
+    j.Check("a third item is refused with its toast",
+            Toasting(h, "每局最多带 2 个道具") && counter && counter->Text() == "已选 2 / 2");
+    j.Check("the start button taps through", h.Tap(OnScreen(h, "Btn · 开始战斗")));
+    const auto& match = h.Shell().CurrentMatch();
+    j.Check("the match starts with both items", match && match->Level == 12 && match->Items.size() == 2);
+    j.Check("the items are used up", Game::Items::Have(Game::Items::Boost) == 1 && Game::Items::Have(Game::Items::Scout) == 2);
+    j.Check("a stamina point is spent and stored", StoredIs("stamina", 4));
+    bool boosted = h.Shell().View() != nullptr;
+    if (boosted) {
+        const Core::LevelDef& def = Core::Levels::All()[12];
+        const auto cells = h.Shell().View()->World()->Cells;
+        for (size_t i = 0; i < def.Cells.size(); ++i) {
+            if (def.Cells[i].F == Core::Fac::Player)
+                boosted = boosted && cells[i].Energy >= std::min(cells[i].Max(), def.Cells[i].E + 20) - 1;
+        }
+    }
+    j.Check("the player's cells start 20 stronger", boosted);
+    h.PressBack();
+    h.Shell().ShowMenu();
+    h.Frames(30);
+}
+
 void Leave(ShellHarness& h, Journey& j) {
     h.PressBack();
     j.Check("leaving taps through", h.Tap(h.Shell().Modals().back().S.Find("退出")));
@@ -131,6 +204,8 @@ int FlowTest::Run(const std::filesystem::path& logPath, std::string& error) {
         SecondLaunch(harness, journey);
         BackKey(harness, journey);
         Background(harness, journey);
+        LevelMap(harness, journey);
+        Preparation(harness, journey);
         Leave(harness, journey);
         for (const std::string& m : harness.Missing()) journey.Check("design node present: " + m, false);
     }

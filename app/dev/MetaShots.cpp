@@ -24,7 +24,16 @@ std::string Showing(App& app) {
     return app.Modals().empty() ? app.ScreenName() : app.Modals().back().S.Name;
 }
 
+// A save as after the consent, with nothing played.
+void FreshSave() {
+    SaveData& d = Save::Data();
+    d = SaveData{};
+    d.consent = true;
+    Save::Write();
+}
+
 void MidGameSave() {
+    FreshSave();
     SaveData& d = Save::Data();
     d.unlocked = 17;
     d.stars.assign(16, 3);
@@ -35,11 +44,49 @@ void MidGameSave() {
 }
 
 void FinishedSave() {
+    FreshSave();
     SaveData& d = Save::Data();
     d.unlocked = Core::Levels::Count + 1;
     d.stars.assign(Core::Levels::Count, 3);
+    d.chaptersSeen = {0, 1, 2, 3, 4};
     d.coins = 98765;
     Save::Write();
+}
+
+// Chapter 2 reached by playing on, but with too few stars to open it.
+void ShortOfStarsSave() {
+    FreshSave();
+    SaveData& d = Save::Data();
+    d.unlocked = 12;
+    d.stars.assign(11, 1);
+    Save::Write();
+}
+
+// Enough stars for chapter 2, whose opening has not been celebrated yet.
+void NewChapterSave() {
+    FreshSave();
+    SaveData& d = Save::Data();
+    d.unlocked = 11;
+    d.stars.assign(10, 2);
+    Save::Write();
+}
+
+void ItemsSave() {
+    MidGameSave();
+    SaveData& d = Save::Data();
+    d.itemGiftShown = true;
+    d.items = {2, 1, 0, 3, 1, 0};
+    Save::Write();
+}
+
+bool Settle(ShellHarness& h, int frames = SettleFrames * 2) {
+    h.Frames(frames);
+    return true;
+}
+
+// Taps the preparation card of an item.
+bool TapCard(ShellHarness& h, const char* item) {
+    return h.Tap(h.Shell().CurrentScreen().Root->Find(std::string("Card ") + item));
 }
 
 struct State {
@@ -104,6 +151,50 @@ std::vector<State> States() {
              h.Frames(SettleFrames);
              return true;
          }, "menu"},
+        {"levels_fresh", [](ShellHarness& h) {
+             h.Frames(200);
+             FreshSave();
+             h.Shell().ShowLevels(-1);
+             return Settle(h);
+         }, "levels"},
+        {"levels_midgame", [](ShellHarness& h) {
+             MidGameSave();
+             h.Shell().ShowLevels(-1);
+             return Settle(h);
+         }, "levels"},
+        {"levels_short_of_stars", [](ShellHarness& h) {
+             ShortOfStarsSave();
+             h.Shell().ShowLevels(-1);
+             return Settle(h);
+         }, "levels"},
+        {"levels_complete", [](ShellHarness& h) {
+             FinishedSave();
+             h.Shell().ShowLevels(-1);
+             return Settle(h);
+         }, "levels"},
+        {"chapter_unlocked", [](ShellHarness& h) {
+             NewChapterSave();
+             h.Shell().ShowLevels(0);
+             return Settle(h, 60);
+         }, "chapter"},
+        {"prep_empty", [](ShellHarness& h) {
+             FreshSave();
+             Save::Data().itemGiftShown = true;
+             Save::Data().unlocked = 6;
+             h.Shell().ShowPrep(5);
+             return Settle(h);
+         }, "prep"},
+        {"prep_two_items", [](ShellHarness& h) {
+             ItemsSave();
+             h.Shell().ShowPrep(9);
+             h.Frames(SettleFrames);
+             const bool ok = TapCard(h, "增殖培养基") && TapCard(h, "荧光显影");
+             return ok && Settle(h);
+         }, "prep"},
+        {"prep_skip_checked", [](ShellHarness& h) {
+             const bool ok = h.Tap(h.Shell().CurrentScreen().Find("Checkbox · 以后直接开打"));
+             return ok && Settle(h, SettleFrames);
+         }, "prep"},
     };
 }
 
