@@ -77,12 +77,16 @@ void App::ShowMenu() {
         Screen::SetTextIn(card, "T", "继续 · 第 " + Two(cur + 1) + " 关");
         Screen::SetTextIn(card, "S", StarRow(a) + " · 本章 " + std::to_string(total) + " / 30");
     }
-    // The activity cards stay unbound until their screens exist; their badges count what only
-    // those screens know, so they start hidden.
-    for (const char* entry : {"Entry · 每日挑战", "Entry · 赏金任务"}) SetActive(Screen::FindIn(s.Find(entry), "Badge"), false);
+    HideEntryBadges(s);
     BindMenuCell(s, cur, total);
     MenuEntrance(s);
     BreathePill(s.Find("Pill · 开始游戏"));
+}
+
+// The challenge and bounty entries stay unbound until their screens exist; their badges count
+// what only those screens know, so they start hidden.
+void App::HideEntryBadges(const Screen& s) {
+    for (const char* entry : {"Entry · 每日挑战", "Entry · 赏金任务"}) SetActive(Screen::FindIn(s.Find(entry), "Badge"), false);
 }
 
 void App::BindMenuCell(const Screen& s, int cur, int total) {

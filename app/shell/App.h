@@ -218,6 +218,7 @@ private:
     void Quit();
     void FollowDemo(Game::GameView& view);
     void BindMenuCell(const Screen& s, int cur, int total);
+    static void HideEntryBadges(const Screen& s);
     void MenuEntrance(const Screen& s);
     void BreathePill(Platform::Node* pill);
 
