@@ -353,6 +353,16 @@ TEST_F(DesignUIDocsTest, ScreensFindTheNodesTheyBind) {
         {"prep", {"Items Column", "Btn · 开始战斗", "Cost ⚡1", "N"}},
         {"prep", {"Items Column", "Btn · 不带道具直接开打", "Cost ⚡1", "N"}},
         {"prep", {"Items Column", "Checkbox · 以后直接开打", "Box"}},
+        {"chapter", {"Celebrate Scrim"}},
+        {"chapter", {"Celebrate Layer", "N"}},
+        {"chapter", {"Celebrate Layer", "Eyebrow"}},
+        {"chapter", {"Celebrate Layer", "Title"}},
+        {"chapter", {"Celebrate Layer", "Chapter"}},
+        {"chapter", {"Celebrate Layer", "Star Row", "T"}},
+        {"chapter", {"Celebrate Layer", "Lock Shard"}},
+        {"chapter", {"Celebrate Layer", "Light Rays", "Img"}},
+        {"chapter", {"Celebrate Layer", "Burst Stage"}},
+        {"chapter", {"Celebrate Layer", "进入"}},
     };
     for (const Path& path : paths) {
         DesignUI::Screen s = DesignUI::Build(path.Design, canvas->GetNode(), true);
@@ -543,6 +553,21 @@ TEST_F(DesignUIDocsTest, PrepCardsAndGoalsCarryWhatTheScreenFills) {
     // The two loadout slots share one parent, where the code puts their copies.
     EXPECT_EQ(s.Find("Slot 1 · 已装备")->Parent(), s.Find("Loadout Slots"));
     EXPECT_EQ(s.Find("Slot 2 · 空")->Parent(), s.Find("Loadout Slots"));
+    s.Root->Destroy();
+    scene.FlushDestroyed();
+}
+
+// The celebration flies every "Lock Shard" its own way from one place: the pieces of one lock,
+// drawn over the chapter's dish, all within the modal's two parts.
+TEST_F(DesignUIDocsTest, ChapterLockBreaksIntoPieces) {
+    DesignUI::Screen s = DesignUI::Build("chapter", canvas->GetNode(), true, {"Celebrate Scrim", "Celebrate Layer"});
+    ASSERT_TRUE(s.Ok()) << s.Error;
+    std::vector<Platform::Node*> shards = s.FindAll("Lock Shard");
+    ASSERT_GE(shards.size(), 2u);
+    for (Platform::Node* shard : shards) {
+        EXPECT_NE(shard->FindChild("Img"), nullptr);
+        EXPECT_LT((Rect(shard)->AnchoredPosition - Rect(shards[0])->AnchoredPosition).Length(), 10.0f);
+    }
     s.Root->Destroy();
     scene.FlushDestroyed();
 }
