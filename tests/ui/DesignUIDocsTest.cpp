@@ -332,6 +332,37 @@ TEST_F(DesignUIDocsTest, ScreensFindTheNodesTheyBind) {
         {"levels", {"Level Nodes", "Level 08 · 锁定", "Number"}},
         {"levels", {"Level Nodes", "Locked Label", "Text"}},
         {"levels", {"Level Nodes", "Current Tag", "T"}},
+        {"prep", {"Scrim"}},
+        {"prep", {"Header", "Btn · 返回"}},
+        {"prep", {"Header", "Title", "Sub"}},
+        {"prep", {"Top Right · 培养液 + 金币", "Stamina", "Value"}},
+        {"prep", {"Top Right · 培养液 + 金币", "Stamina", "Timer"}},
+        {"prep", {"Top Right · 培养液 + 金币", "Coins", "Value"}},
+        {"prep", {"Level Card", "Value · 关卡编号"}},
+        {"prep", {"Level Card", "Label · 关卡名称"}},
+        {"prep", {"Level Card", "Label · 章节"}},
+        {"prep", {"Level Card", "Goal · 赢得对局"}},
+        {"prep", {"Level Card", "Goal · 没有细胞失守"}},
+        {"prep", {"Level Card", "Goal · 3:00 内获胜", "Label"}},
+        {"prep", {"Level Card", "Value · 最佳"}},
+        {"prep", {"Level Card", "Map Preview", "Tag", "T"}},
+        {"prep", {"Items Column", "Loadout Slots", "Slot 1 · 已装备"}},
+        {"prep", {"Items Column", "Loadout Slots", "Slot 2 · 空"}},
+        {"prep", {"Items Column", "Value · 已选数量"}},
+        {"prep", {"Items Column", "Btn · 开始战斗", "Label"}},
+        {"prep", {"Items Column", "Btn · 开始战斗", "Cost ⚡1", "N"}},
+        {"prep", {"Items Column", "Btn · 不带道具直接开打", "Cost ⚡1", "N"}},
+        {"prep", {"Items Column", "Checkbox · 以后直接开打", "Box"}},
+        {"chapter", {"Celebrate Scrim"}},
+        {"chapter", {"Celebrate Layer", "N"}},
+        {"chapter", {"Celebrate Layer", "Eyebrow"}},
+        {"chapter", {"Celebrate Layer", "Title"}},
+        {"chapter", {"Celebrate Layer", "Chapter"}},
+        {"chapter", {"Celebrate Layer", "Star Row", "T"}},
+        {"chapter", {"Celebrate Layer", "Lock Shard"}},
+        {"chapter", {"Celebrate Layer", "Light Rays", "Img"}},
+        {"chapter", {"Celebrate Layer", "Burst Stage"}},
+        {"chapter", {"Celebrate Layer", "进入"}},
     };
     for (const Path& path : paths) {
         DesignUI::Screen s = DesignUI::Build(path.Design, canvas->GetNode(), true);
@@ -347,7 +378,8 @@ TEST_F(DesignUIDocsTest, ScreensFindTheNodesTheyBind) {
         static const std::set<std::string> written = {
             "Percent", "Tip", "Title",  "Body",   "Label", "T",      "Sub",    "H",    "P",    "Eyebrow", "N",
             "Value",   "Timer", "Line 1", "Line 2", "S",   "Troops", "Pill",   "Chapter", "V", "Of",      "Name",
-            "Req",     "Number", "Text"};
+            "Req",     "Number", "Text",  "Value · 关卡编号", "Label · 关卡名称", "Label · 章节", "Value · 最佳",
+            "Value · 已选数量", "Label · 道具名", "Desc", "Value · 拥有数量", "Label · 状态"};
         if (node && written.count(path.Names.back())) {
             EXPECT_NE(DesignUI::Screen::TextOf(node), nullptr) << where;
         }
@@ -467,6 +499,75 @@ TEST_F(DesignUIDocsTest, LevelMapTemplatesFitTheRoute) {
     // The first dish is drawn open and the second locked: the code copies each look from them.
     EXPECT_EQ(DesignUI::Screen::FindIn(s.Find("Dish 01"), "Lock"), nullptr);
     EXPECT_NE(DesignUI::Screen::FindIn(s.Find("Dish 02"), "Lock"), nullptr);
+    s.Root->Destroy();
+    scene.FlushDestroyed();
+}
+
+// The preparation screen builds only its five parts, copies three of the item cards as templates
+// and fills every card through the same names; the goal stars are told lit from unlit by colour.
+TEST_F(DesignUIDocsTest, PrepCardsAndGoalsCarryWhatTheScreenFills) {
+    const std::vector<std::string> parts = {"Scrim", "Header", "Top Right · 培养液 + 金币", "Level Card",
+                                            "Items Column"};
+    Json doc = ReadDoc("prep");
+    for (const Json& n : doc["nodes"]) {
+        if (n.value("p", -1) == 0) {
+            EXPECT_NE(std::find(parts.begin(), parts.end(), n.value("name", "")), parts.end())
+                << n.value("name", "") << " is left out of the screen's partial build";
+        }
+    }
+    DesignUI::Screen s = DesignUI::Build("prep", canvas->GetNode(), true, parts);
+    ASSERT_TRUE(s.Ok()) << s.Error;
+    for (const char* card : {"Item Card · 增殖培养基", "Item Card · 荧光显影", "Item Card · 冰封抑菌",
+                             "Item Card · 疾速鞭毛", "Item Card · 壁膜加固"}) {
+        Platform::Node* node = s.Find(card);
+        ASSERT_NE(node, nullptr) << card;
+        EXPECT_EQ(node->Parent(), s.Find("Items Column")) << card;
+        bool art = false;
+        for (size_t i = 0; i < node->ChildCount(); ++i) {
+            Platform::Node* child = node->Child(i);
+            if (child->Name().rfind("Art ·", 0) == 0) art = child->FindChild("Img") != nullptr;
+        }
+        EXPECT_TRUE(art) << card << " has no item picture";
+        for (const char* name : {"Label · 道具名", "Desc", "Value · 拥有数量", "Label · 状态"}) {
+            EXPECT_NE(DesignUI::Screen::TextOf(DesignUI::Screen::FindIn(node, name)), nullptr) << card << " " << name;
+        }
+        Platform::Node* ad = nullptr;
+        for (size_t i = 0; i < node->ChildCount() && !ad; ++i) {
+            if (node->Child(i)->Name().rfind("Btn · 看广告", 0) == 0) ad = node->Child(i);
+        }
+        ASSERT_NE(ad, nullptr) << card;
+        EXPECT_NE(DesignUI::Screen::TextOf(DesignUI::Screen::FindIn(ad, "T")), nullptr) << card;
+    }
+    // The code rewrites every label under "Title" that starts with "LEVEL".
+    EXPECT_EQ(DesignUI::Screen::TextOf(s.Find("Sub"))->Text().rfind("LEVEL", 0), 0u);
+    // The first picture of each goal is its star; at least one is lit and one is not.
+    bool lit = false, unlit = false;
+    for (const char* goal : {"Goal · 赢得对局", "Goal · 没有细胞失守", "Goal · 3:00 内获胜"}) {
+        Platform::Node* img = DesignUI::Screen::FindIn(s.Find(goal), "Img");
+        ASSERT_NE(img, nullptr) << goal;
+        ASSERT_NE(img->GetComponent<ImageInfo>(), nullptr) << goal;
+        (img->GetComponent<ImageInfo>()->Avg.Z < 0.6f ? lit : unlit) = true;
+    }
+    EXPECT_TRUE(lit);
+    EXPECT_TRUE(unlit);
+    // The two loadout slots share one parent, where the code puts their copies.
+    EXPECT_EQ(s.Find("Slot 1 · 已装备")->Parent(), s.Find("Loadout Slots"));
+    EXPECT_EQ(s.Find("Slot 2 · 空")->Parent(), s.Find("Loadout Slots"));
+    s.Root->Destroy();
+    scene.FlushDestroyed();
+}
+
+// The celebration flies every "Lock Shard" its own way from one place: the pieces of one lock,
+// drawn over the chapter's dish, all within the modal's two parts.
+TEST_F(DesignUIDocsTest, ChapterLockBreaksIntoPieces) {
+    DesignUI::Screen s = DesignUI::Build("chapter", canvas->GetNode(), true, {"Celebrate Scrim", "Celebrate Layer"});
+    ASSERT_TRUE(s.Ok()) << s.Error;
+    std::vector<Platform::Node*> shards = s.FindAll("Lock Shard");
+    ASSERT_GE(shards.size(), 2u);
+    for (Platform::Node* shard : shards) {
+        EXPECT_NE(shard->FindChild("Img"), nullptr);
+        EXPECT_LT((Rect(shard)->AnchoredPosition - Rect(shards[0])->AnchoredPosition).Length(), 10.0f);
+    }
     s.Root->Destroy();
     scene.FlushDestroyed();
 }

@@ -400,6 +400,68 @@ def chapter_dish(name, p):
     return node("box", name, attrs, children)
 
 
+# ---------------------------------------------------------------- match preparation
+
+ITEM_LOOKS = {
+    # card fill, rim, status colour
+    "equipped": ("linear 90 0:#173F35F0 1:#10243CEB", "3 #5AFF82B3", "@green"),
+    "owned": ("linear 180 0:#1A2946E0 1:#0C1527EB", "2 #8FE6FF33", "@cyan"),
+    "locked": ("linear 180 0:#121B2DE0 1:#0A1120EB", "2 #FFFFFF1A", "@gold"),
+}
+
+
+def item_card(name, p):
+    """A booster item card of the preparation screen: its icon "Art · <item>", "Label · 道具名",
+    "Value · 拥有数量", the one-line "Desc", the status "Label · 状态" and the ad button
+    "Btn · 看广告 +1" with its label "T". `state: equipped|owned|locked` gives the look."""
+    w, h = p.size()
+    state = p.text("state")
+    if state not in ITEM_LOOKS:
+        raise ValueError("state is equipped, owned or locked")
+    fill, rim, status_colour = ITEM_LOOKS[state]
+    item = p.text("item")
+    attrs = [("radius", "26"), ("backdrop", "16"), ("grad", fill), ("stroke", rim),
+             ("shadow", "box #00000080 0 10 24 0")]
+    if state == "equipped":
+        attrs.append(("shadow", "box #5AFF8240 0 0 26 0"))
+    a = h * 0.7
+    ax = -w / 2 + 18 + a / 2
+    art = [("icon", item), ("img", f"icon_{item}.png"), ("paint", f"icon {item}")]
+    if state == "locked":
+        art.append(("op", "0.55"))
+    children = [node("box", "Art Dish · 底", place(ax, 0, a + 8, a + 8) + [
+        ("ellipse", ""), ("grad", "radial 50 40 60 60 0:#FFFFFF1F 1:#FFFFFF05"), ("stroke", "1.5 #FFFFFF1F")]),
+        node("img", f"Art · {item}", place(ax, 0, a, a) + art)]
+    if state == "equipped":
+        c = 36
+        children.append(node("box", "Check · 已装备", place(ax + a * 0.36, a * 0.34, c, c) + [
+            ("ellipse", ""), ("grad", "linear 180 0:#7DFFA6 1:#1FC46A"), ("stroke", "2.5 #FFFFFFD9 -2.5")],
+            [node("img", "Icon · check", place(0, 0, c * 0.62, c * 0.62) + glyph_image("check", "@ink-green", c * 0.62))]))
+    right_w = 200
+    rx = w / 2 - 16 - right_w / 2
+    left = ax + a / 2 + 18
+    mid_right = rx - right_w / 2 - 12
+    name_w = 206
+    children += [
+        node("text", "Label · 道具名", place(left + name_w / 2, -h * 0.2, name_w, 52) +
+             text_attrs("title", item, fs=38, align="left", color="@text" if state != "locked" else "@text-2")),
+        node("text", "Value · 拥有数量", place(left + name_w + 8 + 80, -h * 0.19, 160, 40) +
+             text_attrs("caption", p.text("count"), fs=26, align="left",
+                        color="@text-2" if state != "locked" else "@text-3")),
+        node("text", "Desc", place((left + mid_right) / 2, h * 0.22, mid_right - left, 40) +
+             text_attrs("body", p.text("desc"), fs=25, align="left")),
+    ]
+    status = text_attrs("heading", p.text("status"), fs=28, align="center", color=status_colour)
+    children.append(node("text", "Label · 状态", place(rx, -h * 0.2, right_w, 44) + status))
+    ad = pill("secondary")
+    ad_params = Params("pill-secondary", {"size": f"{right_w} 50", "say": p.text("ad", "看广告 +1"), "fs": "26",
+                                          "icon": "play", "label": "T"})
+    button = ad("Btn · 看广告 +1", ad_params)
+    button["attrs"] = place(rx, h * 0.22, right_w, 50) + button["attrs"]
+    children.append(button)
+    return node("box", name, attrs, children)
+
+
 def text_style(style):
     """A text of the type scale: `use text-title "Title"` with say:, place and size; any text
     attribute written under it (fs, color, align, ...) overrides the style."""
@@ -428,5 +490,6 @@ COMPONENTS = {
     "level-node": (level_node, {"state", "number", "stars"}),
     "route-link": (route_link, {"from", "to", "lit"}),
     "chapter-dish": (chapter_dish, {"number", "title", "req", "locked"}),
+    "item-card": (item_card, {"state", "item", "count", "desc", "status", "ad"}),
 }
 COMPONENTS.update({f"text-{s}": (text_style(s), set()) for s in TYPE})
