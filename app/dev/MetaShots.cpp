@@ -39,6 +39,7 @@ void MidGameSave() {
     d.stars.assign(16, 3);
     for (size_t i = 0; i < d.stars.size(); i += 3) d.stars[i] = 2;
     d.stars[15] = 1;
+    d.chaptersSeen = {0, 1, 2};
     d.coins = 1280;
     Save::Write();
 }

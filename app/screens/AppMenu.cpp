@@ -86,7 +86,7 @@ void App::ShowMenu() {
 // The challenge and bounty entries stay unbound until their screens exist; their badges count
 // what only those screens know, so they start hidden.
 void App::HideEntryBadges(const Screen& s) {
-    for (const char* entry : {"Entry · 每日挑战", "Entry · 赏金任务"}) SetActive(Screen::FindIn(s.Find(entry), "Badge"), false);
+    for (const char* entry : {"Entry · 每日挑战", "Entry · 赏金任务"}) SetActive(Screen::FindInQuiet(s.Find(entry), "Badge"), false);
 }
 
 void App::BindMenuCell(const Screen& s, int cur, int total) {
