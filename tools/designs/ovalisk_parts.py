@@ -302,7 +302,7 @@ def star_image(lit, size):
     them apart by the picture's average colour (blue below 0.6 for a lit star)."""
     if lit:
         return [("img", f"star_gold_{round(size)}.png"), ("paint", "star @gold")]
-    return [("img", f"star_empty_{round(size)}.png"), ("paint", "star #A4B8DC/59")]
+    return [("img", f"star_empty_{round(size)}.png"), ("paint", "star #A4B8DC/73")]
 
 
 def level_node(name, p):
@@ -357,12 +357,17 @@ def route_link(name, p):
     length = d - 2 * ROUTE_R
     angle = math.degrees(math.atan2(dy, dx))
     attrs = [("at", f"{fmt((ax + bx) / 2)} {fmt((ay + by) / 2)}"), ("rot", fmt(angle))]
+    children = []
     if p.flag("lit"):
         attrs += [("size", f"{fmt(length)} 10"), ("radius", "5"), ("bg", "@green/CC"),
                   ("shadow", "box #5AFF8288 0 0 16 2")]
+        # The dots that stream along a lit link towards the next node.
+        for k, t in enumerate((-0.28, 0.06, 0.38)):
+            children.append(node("box", f"Dot · {k + 1}", place(t * length, 0, 11, 11) + [
+                ("ellipse", ""), ("bg", "#FFFFFF"), ("shadow", "box #5AFF82E6 0 0 10 1")]))
     else:
         attrs += [("size", f"{fmt(length)} 6"), ("radius", "3"), ("bg", "@neutral/33")]
-    return node("box", name, attrs)
+    return node("box", name, attrs, children)
 
 
 def chapter_dish(name, p):
@@ -404,9 +409,9 @@ def chapter_dish(name, p):
 
 ITEM_LOOKS = {
     # card fill, rim, status colour
-    "equipped": ("linear 90 0:#173F35F0 1:#10243CEB", "3 #5AFF82B3", "@green"),
-    "owned": ("linear 180 0:#1A2946E0 1:#0C1527EB", "2 #8FE6FF33", "@cyan"),
-    "locked": ("linear 180 0:#121B2DE0 1:#0A1120EB", "2 #FFFFFF1A", "@gold"),
+    "equipped": ("linear 90 0:#173F35F5 1:#10243CF2", "3 #5AFF82B3", "@green"),
+    "owned": ("linear 180 0:#1A2946F0 1:#0C1527F2", "2 #8FE6FF33", "@cyan"),
+    "locked": ("linear 180 0:#121B2DF0 1:#0A1120F2", "2 #FFFFFF1A", "@gold"),
 }
 
 
@@ -420,8 +425,9 @@ def item_card(name, p):
         raise ValueError("state is equipped, owned or locked")
     fill, rim, status_colour = ITEM_LOOKS[state]
     item = p.text("item")
-    attrs = [("radius", "26"), ("backdrop", "16"), ("grad", fill), ("stroke", rim),
-             ("shadow", "box #00000080 0 10 24 0")]
+    # No frosted backdrop: the code hides these cards and shows copies in their place, and a
+    # backdrop is a sibling of its node that neither the hiding nor the copying would take along.
+    attrs = [("radius", "26"), ("grad", fill), ("stroke", rim), ("shadow", "box #00000080 0 10 24 0")]
     if state == "equipped":
         attrs.append(("shadow", "box #5AFF8240 0 0 26 0"))
     a = h * 0.7
