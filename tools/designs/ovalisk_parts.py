@@ -399,7 +399,7 @@ def chapter_dish(name, p):
     ]
     if locked:
         s = e * 0.46
-        children.append(node("box", "Lock", place(ex + e * 0.34, e * 0.32, s, s) + [
+        children.append(node("box", "Lock", place(ex + e * 0.4, e * 0.36, s, s) + [
             ("ellipse", ""), ("bg", "#0B1220"), ("stroke", "2 #FFFFFF33")], [
             node("img", "Icon · 锁", place(0, -1, s * 0.66, s * 0.66) + glyph_image("lock", "@text-2", s * 0.66))]))
     return node("box", name, attrs, children)
@@ -464,6 +464,11 @@ def item_card(name, p):
                                           "icon": "play", "label": "T"})
     button = ad("Btn · 看广告 +1", ad_params)
     button["attrs"] = place(rx, h * 0.22, right_w, 50) + button["attrs"]
+    # At this size the upright body face reads better than the slanted title face ("+1").
+    for child in button["children"]:
+        if child["name"] == "T":
+            child["attrs"] = [a for a in child["attrs"] if a[0] not in ("font", "weight")] + [
+                ("font", BODY), ("weight", "700")]
     children.append(button)
     return node("box", name, attrs, children)
 
