@@ -308,7 +308,8 @@ def star_image(lit, size):
 def level_node(name, p):
     """A node of the level map's route, centred on its cell "Cell" (as wide as the route's node):
     `state: passed|current|locked`, `number`, and for passed and current nodes `stars` (earned
-    ones, the rest drawn empty) in "Star 1".."Star 3" under the cell."""
+    ones, the rest drawn empty) in the star pictures "Star 1".."Star 3" under the cell (the code
+    finds them as the images whose parent is named "Star…")."""
     state = p.text("state")
     if state not in ("passed", "current", "locked"):
         raise ValueError("state is passed, current or locked")
@@ -342,8 +343,7 @@ def level_node(name, p):
                                                                        ("stroke", "1.5 #FFFFFF1A")]))
     for k, (dx, dy) in enumerate(((-46, 100), (0, 108), (46, 100))):
         size = 40 if k != 1 else 44
-        children.append(node("group", f"Star {k + 1}", place(dx, dy, size, size), [
-            node("img", "Icon · 星", place(0, 0, size, size) + star_image(k < earned, size))]))
+        children.append(node("img", f"Star {k + 1}", place(dx, dy, size, size) + star_image(k < earned, size)))
     return node("group", name, place(0, 0, d + 60, d + 100), children)
 
 
