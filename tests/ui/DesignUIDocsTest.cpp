@@ -478,7 +478,7 @@ TEST_F(DesignUIDocsTest, LevelMapTemplatesFitTheRoute) {
             Platform::Node* found = DesignUI::Screen::FindIn(node, star);
             EXPECT_EQ(found != nullptr, t.Stars) << t.Name << " " << star;
             if (found) {
-                EXPECT_NE(DesignUI::Screen::FindIn(found, "Img"), nullptr) << t.Name << " " << star;
+                EXPECT_NE(found->FindChild("Img"), nullptr) << t.Name << " " << star;
             }
         }
     }
@@ -486,7 +486,7 @@ TEST_F(DesignUIDocsTest, LevelMapTemplatesFitTheRoute) {
     bool earned = false, empty = false;
     std::function<void(Platform::Node*)> scan = [&](Platform::Node* n) {
         auto* info = n->GetComponent<ImageInfo>();
-        if (info && n->Parent() && n->Parent()->Parent() && n->Parent()->Parent()->Name().rfind("Star", 0) == 0) {
+        if (info && n->Parent() && n->Parent()->Name().rfind("Star", 0) == 0) {
             (info->Avg.Z < 0.6f ? earned : empty) = true;
         }
         for (size_t i = 0; i < n->ChildCount(); ++i) scan(n->Child(i));

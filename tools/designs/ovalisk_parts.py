@@ -302,13 +302,14 @@ def star_image(lit, size):
     them apart by the picture's average colour (blue below 0.6 for a lit star)."""
     if lit:
         return [("img", f"star_gold_{round(size)}.png"), ("paint", "star @gold")]
-    return [("img", f"star_empty_{round(size)}.png"), ("paint", "star #A4B8DC/59")]
+    return [("img", f"star_empty_{round(size)}.png"), ("paint", "star #A4B8DC/73")]
 
 
 def level_node(name, p):
     """A node of the level map's route, centred on its cell "Cell" (as wide as the route's node):
     `state: passed|current|locked`, `number`, and for passed and current nodes `stars` (earned
-    ones, the rest drawn empty) in "Star 1".."Star 3" under the cell."""
+    ones, the rest drawn empty) in the star pictures "Star 1".."Star 3" under the cell (the code
+    finds them as the images whose parent is named "Star…")."""
     state = p.text("state")
     if state not in ("passed", "current", "locked"):
         raise ValueError("state is passed, current or locked")
@@ -342,8 +343,7 @@ def level_node(name, p):
                                                                        ("stroke", "1.5 #FFFFFF1A")]))
     for k, (dx, dy) in enumerate(((-46, 100), (0, 108), (46, 100))):
         size = 40 if k != 1 else 44
-        children.append(node("group", f"Star {k + 1}", place(dx, dy, size, size), [
-            node("img", "Icon · 星", place(0, 0, size, size) + star_image(k < earned, size))]))
+        children.append(node("img", f"Star {k + 1}", place(dx, dy, size, size) + star_image(k < earned, size)))
     return node("group", name, place(0, 0, d + 60, d + 100), children)
 
 
@@ -357,12 +357,17 @@ def route_link(name, p):
     length = d - 2 * ROUTE_R
     angle = math.degrees(math.atan2(dy, dx))
     attrs = [("at", f"{fmt((ax + bx) / 2)} {fmt((ay + by) / 2)}"), ("rot", fmt(angle))]
+    children = []
     if p.flag("lit"):
         attrs += [("size", f"{fmt(length)} 10"), ("radius", "5"), ("bg", "@green/CC"),
                   ("shadow", "box #5AFF8288 0 0 16 2")]
+        # The dots that stream along a lit link towards the next node.
+        for k, t in enumerate((-0.28, 0.06, 0.38)):
+            children.append(node("box", f"Dot · {k + 1}", place(t * length, 0, 11, 11) + [
+                ("ellipse", ""), ("bg", "#FFFFFF"), ("shadow", "box #5AFF82E6 0 0 10 1")]))
     else:
         attrs += [("size", f"{fmt(length)} 6"), ("radius", "3"), ("bg", "@neutral/33")]
-    return node("box", name, attrs)
+    return node("box", name, attrs, children)
 
 
 def chapter_dish(name, p):
@@ -394,7 +399,7 @@ def chapter_dish(name, p):
     ]
     if locked:
         s = e * 0.46
-        children.append(node("box", "Lock", place(ex + e * 0.34, e * 0.32, s, s) + [
+        children.append(node("box", "Lock", place(ex + e * 0.4, e * 0.36, s, s) + [
             ("ellipse", ""), ("bg", "#0B1220"), ("stroke", "2 #FFFFFF33")], [
             node("img", "Icon · 锁", place(0, -1, s * 0.66, s * 0.66) + glyph_image("lock", "@text-2", s * 0.66))]))
     return node("box", name, attrs, children)
@@ -404,9 +409,9 @@ def chapter_dish(name, p):
 
 ITEM_LOOKS = {
     # card fill, rim, status colour
-    "equipped": ("linear 90 0:#173F35F0 1:#10243CEB", "3 #5AFF82B3", "@green"),
-    "owned": ("linear 180 0:#1A2946E0 1:#0C1527EB", "2 #8FE6FF33", "@cyan"),
-    "locked": ("linear 180 0:#121B2DE0 1:#0A1120EB", "2 #FFFFFF1A", "@gold"),
+    "equipped": ("linear 90 0:#173F35F5 1:#10243CF2", "3 #5AFF82B3", "@green"),
+    "owned": ("linear 180 0:#1A2946F0 1:#0C1527F2", "2 #8FE6FF33", "@cyan"),
+    "locked": ("linear 180 0:#121B2DF0 1:#0A1120F2", "2 #FFFFFF1A", "@gold"),
 }
 
 
@@ -420,8 +425,9 @@ def item_card(name, p):
         raise ValueError("state is equipped, owned or locked")
     fill, rim, status_colour = ITEM_LOOKS[state]
     item = p.text("item")
-    attrs = [("radius", "26"), ("backdrop", "16"), ("grad", fill), ("stroke", rim),
-             ("shadow", "box #00000080 0 10 24 0")]
+    # No frosted backdrop: the code hides these cards and shows copies in their place, and a
+    # backdrop is a sibling of its node that neither the hiding nor the copying would take along.
+    attrs = [("radius", "26"), ("grad", fill), ("stroke", rim), ("shadow", "box #00000080 0 10 24 0")]
     if state == "equipped":
         attrs.append(("shadow", "box #5AFF8240 0 0 26 0"))
     a = h * 0.7
@@ -458,6 +464,11 @@ def item_card(name, p):
                                           "icon": "play", "label": "T"})
     button = ad("Btn · 看广告 +1", ad_params)
     button["attrs"] = place(rx, h * 0.22, right_w, 50) + button["attrs"]
+    # At this size the upright body face reads better than the slanted title face ("+1").
+    for child in button["children"]:
+        if child["name"] == "T":
+            child["attrs"] = [a for a in child["attrs"] if a[0] not in ("font", "weight")] + [
+                ("font", BODY), ("weight", "700")]
     children.append(button)
     return node("box", name, attrs, children)
 
