@@ -7,7 +7,8 @@
 //   glyphs that opening still had to render;
 // - one frame of the menu over the running demo match: the shell, the scene (the demo's match
 //   frame, the canvas's input and layout) and the tweens, without the drawing; then the same with
-//   the drawing submitted (not waited for). Heap allocations per frame once warm.
+//   the drawing submitted (not waited for). Heap allocations per frame once warm;
+// - opening the level map of a mid-game save, and one frame of it with its live route.
 
 #include <benchmark/benchmark.h>
 
@@ -137,5 +138,49 @@ BENCHMARK(BM_MenuFrameUpdate)->Unit(benchmark::kMicrosecond);
 
 void BM_MenuFrameWithDrawing(benchmark::State& state) { MenuFrames(state, true); }
 BENCHMARK(BM_MenuFrameWithDrawing)->Unit(benchmark::kMicrosecond);
+
+// The level map of a mid-game save: ten route nodes, the live route, the dishes.
+void MidGame() {
+    Game::SaveData& d = Game::Save::Data();
+    d.unlocked = 17;
+    d.stars.assign(16, 2);
+    d.chaptersSeen = {0, 1, 2};
+}
+
+void BM_OpenLevelMap(benchmark::State& state) {
+    if (!Harness().Running()) {
+        state.SkipWithError("no shell");
+        return;
+    }
+    MidGame();
+    for (auto _ : state) {
+        Harness().Shell().ShowLevels(-1);
+        Harness().Frames(1);
+    }
+}
+BENCHMARK(BM_OpenLevelMap)->Unit(benchmark::kMillisecond);
+
+void BM_LevelMapFrameUpdate(benchmark::State& state) {
+    if (!Harness().Running()) {
+        state.SkipWithError("no shell");
+        return;
+    }
+    Game::Boot& boot = Harness().GetBoot();
+    MidGame();
+    Harness().Shell().ShowLevels(-1);
+    Harness().Frames(120);
+    long long allocations = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        const long long before = Bench::Allocations();
+        boot.Shell().Frame(Game::ShellHarness::FrameSeconds, false);
+        boot.Stage().GetScene().Update(Game::ShellHarness::FrameSeconds);
+        boot.Stage().Advance(Game::ShellHarness::FrameSeconds);
+        allocations += Bench::Allocations() - before;
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+}
+BENCHMARK(BM_LevelMapFrameUpdate)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

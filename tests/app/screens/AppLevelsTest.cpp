@@ -98,3 +98,33 @@ TEST_F(AppLevelsTest, DishesFollowTheChaptersTheStarsOpen) {
 
 }  // namespace
 }  // namespace Ovalisk::UI::Testing
+
+namespace Ovalisk::UI::Testing {
+namespace {
+
+TEST_F(AppLevelsTest, PreparationPreselectsTheLastLoadoutStillOwned) {
+    Game::SaveData& d = Game::Save::Data();
+    d.consent = true;
+    d.itemGiftShown = true;
+    d.unlocked = 8;
+    d.items = {1, 0, 1, 0, 1, 0};
+    app->ShowPrep(5);
+    Click(OnScreen("Card 壁膜加固"));
+    Click(OnScreen("Card 疾速鞭毛"));
+    Click(OnScreen("Card 增殖培养基"));
+    EXPECT_EQ(app->CurrentScreen().Text("Value · 已选数量")->Text(), "已选 2 / 2") << "a third is refused";
+    // Starting without items still remembers the choice.
+    Click(OnScreen("Btn · 不带道具直接开打"));
+    ASSERT_TRUE(app->CurrentMatch());
+    EXPECT_TRUE(app->CurrentMatch()->Items.empty());
+    EXPECT_EQ(app->LastLoadout(), (std::vector<int>{4, 2}));
+    EXPECT_EQ(Game::Save::Data().items[4], 1) << "nothing was used";
+
+    d.items[4] = 0;
+    app->ShowPrep(5);
+    EXPECT_EQ(app->CurrentScreen().Text("Value · 已选数量")->Text(), "已选 1 / 2") << "an item no longer owned is skipped";
+    EXPECT_NE(OnScreen("Card 疾速鞭毛"), nullptr);
+}
+
+}  // namespace
+}  // namespace Ovalisk::UI::Testing
