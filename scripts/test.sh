@@ -18,7 +18,7 @@ stage() {
 
 suite() {
   bash scripts/build.sh
-  SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+  SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ctest --test-dir build --output-on-failure --parallel "${OVALISK_JOBS:-$(nproc)}"
 }
 
 stage "tests" suite
