@@ -111,6 +111,12 @@ std::vector<CellAtlas::Entry> Entries(const Json& doc, const char* key, std::vec
     return out;
 }
 
+std::string Joined(const std::vector<std::string>& problems) {
+    std::string out;
+    for (const std::string& p : problems) out += (out.empty() ? "" : "; ") + p;
+    return out;
+}
+
 }  // namespace
 
 CellAtlas::Data& CellAtlas::State() {
@@ -128,12 +134,6 @@ void CellAtlas::Log(const std::string& line) {
         return;
     }
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s", line.c_str());
-}
-
-std::string CellAtlas::JoinedProblems(const std::vector<std::string>& problems) {
-    std::string out;
-    for (const std::string& p : problems) out += (out.empty() ? "" : "; ") + p;
-    return out;
 }
 
 bool CellAtlas::ReadMeta(const std::string& text, Meta& meta, std::string& error,
@@ -186,7 +186,7 @@ void CellAtlas::Load() {
         Log(std::string(MissingError) + " (" + error + ")");
         return;
     }
-    if (!problems.empty()) Log(std::string(BadValueError) + JoinedProblems(problems));
+    if (!problems.empty()) Log(std::string(BadValueError) + Joined(problems));
     Store("shell/", meta.shells);
     Store("scale/", meta.scales);
     d._ring = meta.ring;

@@ -100,7 +100,6 @@ private:
     };
     static Data& State();
     static void Log(const std::string& line);
-    static std::string JoinedProblems(const std::vector<std::string>& problems);
     static void Store(const std::string& prefix, const std::vector<Entry>& entries);
 };
 

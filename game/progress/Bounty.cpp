@@ -7,8 +7,8 @@
 #include "core/World.h"
 #include "game/progress/Craft.h"
 #include "game/progress/Meta.h"
-#include "game/progress/Save.h"
 #include "game/progress/Saturating.h"
+#include "game/progress/Save.h"
 #include "platform/Clock.h"
 
 namespace Ovalisk::Game {

@@ -9,8 +9,8 @@
 #include "core/World.h"
 #include "game/progress/LocalDate.h"
 #include "game/progress/Meta.h"
-#include "game/progress/Save.h"
 #include "game/progress/Saturating.h"
+#include "game/progress/Save.h"
 
 namespace Ovalisk::Game {
 

@@ -6,8 +6,8 @@
 
 #include "game/progress/LocalDate.h"
 #include "game/progress/Meta.h"
-#include "game/progress/Save.h"
 #include "game/progress/Saturating.h"
+#include "game/progress/Save.h"
 
 namespace Ovalisk::Game {
 

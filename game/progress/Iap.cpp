@@ -7,9 +7,9 @@
 #include "game/progress/Items.h"
 #include "game/progress/Meta.h"
 #include "game/progress/Runner.h"
+#include "game/progress/Saturating.h"
 #include "game/progress/Save.h"
 #include "game/progress/Stamina.h"
-#include "game/progress/Saturating.h"
 
 namespace Ovalisk::Game {
 

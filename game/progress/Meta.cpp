@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <limits>
 
-#include "game/progress/Save.h"
 #include "game/progress/Saturating.h"
+#include "game/progress/Save.h"
 #include "platform/Clock.h"
 
 namespace Ovalisk::Game {
