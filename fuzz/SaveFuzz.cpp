@@ -86,7 +86,8 @@ void CheckQueries() {
         const auto s = static_cast<AdSlot>(slot);
         Within("Ads::Left", Ads::Left(s), 0, Ads::Limit(s));
     }
-    for (int32_t id = 0; id < Items::Count; ++id) Within("Items::AdLeft", Items::AdLeft(id), 0, Items::AdDaily);
+    for (int32_t id = 0; id < Items::Count; ++id)
+        Within("Items::AdLeft", Items::AdLeft(id), 0, Items::AdDaily);
     Within("Challenge::PlaysLeft", Challenge::PlaysLeft(), 0,
            Challenge::FreePlays + Ads::Limit(AdSlot::Challenge));
     Within("Iap::MonthDay", Iap::MonthDay(), 1, Iap::MonthCardClaims + 1);

@@ -182,7 +182,8 @@ void CellAtlas::Load() {
     Meta meta;
     std::vector<std::string> problems;
     std::shared_ptr<Platform::Texture> texture;
-    if (!ReadMeta(*text, meta, error, problems) || !(texture = Platform::Texture::Load(ResourcePath, error))) {
+    if (!ReadMeta(*text, meta, error, problems) ||
+        !(texture = Platform::Texture::Load(ResourcePath, error))) {
         Log(std::string(MissingError) + " (" + error + ")");
         return;
     }

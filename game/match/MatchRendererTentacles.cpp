@@ -300,8 +300,8 @@ void MatchRenderer::DrawDragPreview(VectorMesh& m, float dt) {
             const float a = 0.96f * src.Radius();
             // A finger far off the field gets a preview that ends off screen, not one point every 8
             // units all the way to it.
-            const float z = std::min(target != nullptr ? dist - (1.2f * target->Radius() + 2) : dist,
-                                     MaxPreviewLength);
+            const float z =
+                std::min(target != nullptr ? dist - (1.2f * target->Radius() + 2) : dist, MaxPreviewLength);
             _drag.clear();
             _dragS.clear();
             const float first = std::min(a, z);

@@ -143,7 +143,8 @@ int32_t Challenge::Best() {
 int32_t Challenge::PlaysLeft() {
     Roll();
     const SaveData& d = Save::Data();
-    return static_cast<int32_t>(std::max<int64_t>(0, int64_t(FreePlays) + d.challengeBonus - d.challengePlays));
+    return static_cast<int32_t>(
+        std::max<int64_t>(0, int64_t(FreePlays) + d.challengeBonus - d.challengePlays));
 }
 
 int32_t Challenge::FreeLeft() {

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "core/Levels.h"
+#include "game/draw/Theme.h"
 #include "game/progress/Meta.h"
 #include "game/progress/Saturating.h"
 #include "game/progress/Stamina.h"
-#include "game/draw/Theme.h"
 #include "platform/PreferenceStore.h"
 
 namespace Ovalisk::Game {

@@ -172,20 +172,20 @@ TEST_P(CellAtlasBadValueTest, KeepsTheDefaultAndSaysWhichValue) {
     EXPECT_NE(lines[0].find(c.Says), std::string::npos) << lines[0];
 }
 
-#define ATLAS_WITH(extra) \
-    R"({"shells": [{"name": "P1", "r": [0, 0, 0.5, 0.5]})" extra "}"
+#define ATLAS_WITH(extra) R"({"shells": [{"name": "P1", "r": [0, 0, 0.5, 0.5]})" extra "}"
 
 INSTANTIATE_TEST_SUITE_P(
     Atlas, CellAtlasBadValueTest,
-    testing::Values(BadValueCase{"TinyRing", ATLAS_WITH(R"(], "ring": 1e-40)"), "ring 1e-40 lies outside"},
-                    BadValueCase{"HugeSpan", ATLAS_WITH(R"(], "scaleSpan": 1e39)"), "scaleSpan 1e+39 lies outside"},
-                    BadValueCase{"NegativeLength", ATLAS_WITH(R"(], "scaleLen": -5)"), "scaleLen -5 lies outside"},
-                    BadValueCase{"ZeroRing", ATLAS_WITH(R"(], "ring": 0)"), "ring 0 lies outside"},
-                    BadValueCase{"WordForALength", ATLAS_WITH(R"(], "scaleLen": "long")"), "scaleLen is not a number"},
-                    BadValueCase{"HugeRectangle", ATLAS_WITH(R"(, {"name": "P0", "r": [0, 0, 1e39, 0.5]}])"),
-                                 "shells \"P0\" reaches outside"},
-                    BadValueCase{"RectanglePastTheEdge", ATLAS_WITH(R"(, {"name": "P0", "r": [0.75, 0, 0.5, 0.5]}])"),
-                                 "shells \"P0\" reaches outside"}),
+    testing::Values(
+        BadValueCase{"TinyRing", ATLAS_WITH(R"(], "ring": 1e-40)"), "ring 1e-40 lies outside"},
+        BadValueCase{"HugeSpan", ATLAS_WITH(R"(], "scaleSpan": 1e39)"), "scaleSpan 1e+39 lies outside"},
+        BadValueCase{"NegativeLength", ATLAS_WITH(R"(], "scaleLen": -5)"), "scaleLen -5 lies outside"},
+        BadValueCase{"ZeroRing", ATLAS_WITH(R"(], "ring": 0)"), "ring 0 lies outside"},
+        BadValueCase{"WordForALength", ATLAS_WITH(R"(], "scaleLen": "long")"), "scaleLen is not a number"},
+        BadValueCase{"HugeRectangle", ATLAS_WITH(R"(, {"name": "P0", "r": [0, 0, 1e39, 0.5]}])"),
+                     "shells \"P0\" reaches outside"},
+        BadValueCase{"RectanglePastTheEdge", ATLAS_WITH(R"(, {"name": "P0", "r": [0.75, 0, 0.5, 0.5]}])"),
+                     "shells \"P0\" reaches outside"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 #undef ATLAS_WITH

@@ -20,13 +20,14 @@ namespace fs = std::filesystem;
 
 // A resources folder beside the committed one whose shape shader is cut short, or that is empty.
 fs::path BrokenResources(bool truncated) {
-    const fs::path folder = fs::temp_directory_path() / (truncated ? "ovalisk-draw-cut" : "ovalisk-draw-empty");
+    const fs::path folder =
+        fs::temp_directory_path() / (truncated ? "ovalisk-draw-cut" : "ovalisk-draw-empty");
     fs::remove_all(folder);
     fs::create_directories(folder / "Shaders");
     if (truncated) {
         const fs::path shaders = Platform::Resources::Root() / "Shaders";
-        for (const char* name : {"SDFShape.vert", "Bloom.vert", "Bloom.frag", "PostComposite.vert",
-                                 "PostComposite.frag"}) {
+        for (const char* name :
+             {"SDFShape.vert", "Bloom.vert", "Bloom.frag", "PostComposite.vert", "PostComposite.frag"}) {
             fs::copy_file(shaders / name, folder / "Shaders" / name);
         }
         std::ifstream in(shaders / "SDFShape.frag");

@@ -51,7 +51,8 @@ TEST_F(SaveRangesTest, EveryLoadedValueIsInItsRange) {
              EXPECT_EQ(d.stars, (std::vector<int32_t>{3, 3, 3, 0}));
              EXPECT_EQ(d.TotalStars(), 9);
          }},
-        {"stars that overflow the total", R"({"stars":[2147483647,1]})", [&] { EXPECT_EQ(d.TotalStars(), 4); }},
+        {"stars that overflow the total", R"({"stars":[2147483647,1]})",
+         [&] { EXPECT_EQ(d.TotalStars(), 4); }},
         {"stars past the last level", R"({"stars":)" + Json(std::vector<int>(60, 3)).dump() + "}",
          [&] {
              EXPECT_EQ(d.stars.size(), 50u);
@@ -72,7 +73,9 @@ TEST_F(SaveRangesTest, EveryLoadedValueIsInItsRange) {
              EXPECT_EQ(Stamina::SecondsToFull(), Stamina::Max * Stamina::RegenSeconds);
          }},
         {"negative item counts", R"({"items":[-5,2,-1,0,0,-2147483648]})",
-         [&] { EXPECT_EQ(d.items, (std::vector<int32_t>{0, 2, 0, 0, 0, 0})); }},
+         [&] {
+             EXPECT_EQ(d.items, (std::vector<int32_t>{0, 2, 0, 0, 0, 0}));
+         }},
         {"negative wild shards", R"({"wildShards":-10})", [&] { EXPECT_EQ(d.wildShards, 0); }},
         {"negative skin shards", R"({"shards":[{"key":"purple","n":-50}]})",
          [] { EXPECT_EQ(Craft::Shards("purple"), 0); }},
@@ -95,9 +98,13 @@ TEST_F(SaveRangesTest, EveryLoadedValueIsInItsRange) {
              EXPECT_EQ(Iap::MonthDay(), 1);
          }},
         {"claimed month-card days that do not exist", R"({"monthCardClaimed":[0,1,31,-4,30]})",
-         [&] { EXPECT_EQ(d.monthCardClaimed, (std::vector<int32_t>{1, 30})); }},
+         [&] {
+             EXPECT_EQ(d.monthCardClaimed, (std::vector<int32_t>{1, 30}));
+         }},
         {"seen chapters that do not exist", R"({"chaptersSeen":[0,9,-1,4]})",
-         [&] { EXPECT_EQ(d.chaptersSeen, (std::vector<int32_t>{0, 4})); }},
+         [&] {
+             EXPECT_EQ(d.chaptersSeen, (std::vector<int32_t>{0, 4}));
+         }},
         {"anchor at the int64 minimum", R"({"stamina":2,"staminaAnchor":-9223372036854775808})",
          [&] {
              EXPECT_EQ(d.staminaAnchor, Meta::Now());
@@ -112,15 +119,19 @@ TEST_F(SaveRangesTest, EveryLoadedValueIsInItsRange) {
         {"unlimited time at the int64 maximum", R"({"unlimitedUntil":9223372036854775807})",
          [] { EXPECT_EQ(Stamina::UnlimitedSeconds(), IntMax); }},
         {"negative best time", R"({"bestTimes":[-4.5,12]})",
-         [&] { EXPECT_EQ(d.bestTimes, (std::vector<float>{0, 12})); }},
-        {"losing streak on a level that does not exist", R"({"lossLevel":70,"lossStreak":3,"freeRetry":true})",
+         [&] {
+             EXPECT_EQ(d.bestTimes, (std::vector<float>{0, 12}));
+         }},
+        {"losing streak on a level that does not exist",
+         R"({"lossLevel":70,"lossStreak":3,"freeRetry":true})",
          [&] {
              EXPECT_EQ(d.lossLevel, -1);
              EXPECT_EQ(d.lossStreak, 0);
              EXPECT_FALSE(d.freeRetry);
          }},
-        {"negative counts of the rest", R"({"staminaEmptyCount":-1,"lossStreak":-9,"checkinStreak":-3,)"
-                                        R"("challengeBest":-20,"starterStart":-5})",
+        {"negative counts of the rest",
+         R"({"staminaEmptyCount":-1,"lossStreak":-9,"checkinStreak":-3,)"
+         R"("challengeBest":-20,"starterStart":-5})",
          [&] {
              EXPECT_EQ(d.staminaEmptyCount, 0);
              EXPECT_EQ(d.lossStreak, 0);
