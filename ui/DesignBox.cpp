@@ -78,8 +78,9 @@ std::vector<uint8_t> DesignBox::RampPixels(const std::vector<float>& stopsT,
     auto put = [&](int i, Vec4 c) {
         const float v[4] = {c.X, c.Y, c.Z, c.W};
         for (int k = 0; k < 4; ++k) {
-            pixels[static_cast<size_t>(i) * 4 + k] =
-                static_cast<uint8_t>(std::nearbyint(std::clamp(v[k], 0.0f, 1.0f) * 255.0f));
+            // Stops at infinity mix into NaN, which no clamp turns into a channel: it reads as 0.
+            const float channel = std::isnan(v[k]) ? 0.0f : std::clamp(v[k], 0.0f, 1.0f);
+            pixels[static_cast<size_t>(i) * 4 + k] = static_cast<uint8_t>(std::nearbyint(channel * 255.0f));
         }
     };
     for (int i = 0; i < 256; ++i) {

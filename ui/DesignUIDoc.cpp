@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -29,23 +31,28 @@ public:
         return it == obj.end() || it->is_null() ? nullptr : &*it;
     }
 
+    // What a number must be for the float fields, or empty when it fits. The parser reads 1e39 as
+    // a double; as a float it would be infinity, and nothing downstream (sizes, blurs, colour
+    // ramps) can draw that.
+    static const char* FloatProblem(const Json& v, float& out) {
+        if (!v.is_number()) return "a number";
+        const double d = v.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return "a finite number";
+        out = static_cast<float>(d);
+        return nullptr;
+    }
+
     void Float(const Json& obj, const char* key, float& out, const std::string& path) {
         if (const Json* v = Field(obj, key)) {
-            if (v->is_number()) {
-                out = v->get<float>();
-            } else {
-                Fail(path + "." + key, "a number");
-            }
+            if (const char* problem = FloatProblem(*v, out)) Fail(path + "." + key, problem);
         }
     }
 
     void Int(const Json& obj, const char* key, int& out, const std::string& path) {
         if (const Json* v = Field(obj, key)) {
-            if (v->is_number()) {
-                out = static_cast<int>(std::clamp(v->get<double>(), -1e9, 1e9));
-            } else {
-                Fail(path + "." + key, "a number");
-            }
+            if (!v->is_number()) return Fail(path + "." + key, "a number");
+            if (!std::isfinite(v->get<double>())) return Fail(path + "." + key, "a finite number");
+            out = static_cast<int>(std::clamp(v->get<double>(), -1e9, 1e9));
         }
     }
 
@@ -81,8 +88,9 @@ public:
         if (!v->is_array()) return Fail(path + "." + key, "an array of numbers");
         std::vector<float> values;
         for (const Json& e : *v) {
-            if (!e.is_number()) return Fail(path + "." + key, "an array of numbers");
-            values.push_back(e.get<float>());
+            float f = 0;
+            if (FloatProblem(e, f)) return Fail(path + "." + key, "an array of finite numbers");
+            values.push_back(f);
         }
         out = std::move(values);
     }
@@ -106,7 +114,9 @@ public:
         const Json* v = Field(obj, key);
         if (!v) return;
         if (!v->is_object()) return Fail(path + "." + key, "an object");
-        out.emplace();
+        // Assigned rather than emplaced: clang does not take these nested records, with their
+        // default member initialisers, as default-constructible for emplace().
+        out = T{};
         read(*v, *out, path + "." + key);
     }
 

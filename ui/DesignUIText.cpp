@@ -44,7 +44,8 @@ void DesignUI::AddText(Platform::Node* node, const Node& n) {
     settings.Wrap = s.wrap;
     settings.CharacterSpacing = s.size > 0 ? s.ls / s.size * 100 : 0;
     bool multiLine = (s.s && s.s->find('\n') != std::string::npos) || (s.wrap && n.h > 1.9f * s.size);
-    std::string_view align = s.align.value_or("");
+    // A view of the style's own string: value_or would hand back a temporary that dies at once.
+    std::string_view align = s.align ? std::string_view(*s.align) : std::string_view();
     settings.AlignH = align == "center" ? TextAlignH::Center : align == "right" ? TextAlignH::Right : TextAlignH::Left;
     settings.AlignV = multiLine ? TextAlignV::Top : TextAlignV::Middle;
     if (s.lh > 0 && font && s.size > 0) {

@@ -16,6 +16,20 @@ namespace Ovalisk::UI {
 using Platform::Vec2;
 using Platform::Vec4;
 
+namespace {
+
+// A wider blur only spreads the same faint edge further; it would also make the picture huge.
+constexpr float MaxBlurPx = 256;
+// Pixels of the glow picture's longer side that every GL ES 3.0 device can allocate.
+constexpr float MaxSide = 2048;
+
+// v within [lo, hi]; a value that is not a number at all counts as lo.
+float Bounded(float v, float lo, float hi) {
+    return v >= lo ? std::min(v, hi) : lo;
+}
+
+}  // namespace
+
 TextGlow* TextGlow::Add(Platform::Node* owner, Platform::UIText* source, Vec4 color, float blur, Vec2 offset) {
     if (!owner) return nullptr;
     Platform::UIRect* rect = Platform::UIRect::Create(owner, NodeName);
@@ -75,13 +89,15 @@ void TextGlow::Rebuild() {
     const Platform::TextRect& ink = layout.Ink;
     Vec2 c{ink.X + ink.Width * 0.5f, ink.Y + ink.Height * 0.5f};
     Vec2 e{ink.Width * 0.5f, ink.Height * 0.5f};
+    const float blur = Bounded(BlurPx, 0, MaxBlurPx);
     // Three standard deviations and a few units more, so the blur fades out inside the picture.
-    float m = 3 * BlurPx / 2 + 4;
+    float m = 3 * blur / 2 + 4;
     Vec2 min{c.X - e.X - m, c.Y - e.Y - m};
     Vec2 max{c.X + e.X + m, c.Y + e.Y + m};
     Vec2 s = max - min;
-    int tw = std::max(static_cast<int>(std::ceil(s.X * Scale)), 4);
-    int th = std::max(static_cast<int>(std::ceil(s.Y * Scale)), 4);
+    // A huge label gets a coarser picture rather than a texture no device can allocate.
+    int tw = static_cast<int>(std::ceil(Bounded(s.X * Scale, 4, MaxSide)));
+    int th = static_cast<int>(std::ceil(Bounded(s.Y * Scale, 4, MaxSide)));
     if (!_rt || _rt->Width() != tw || _rt->Height() != th) {
         _rt = Platform::RenderTarget::Create(tw, th, Platform::TextureFormat::RGBA8, _error);
         if (!_rt) return;
@@ -89,7 +105,7 @@ void TextGlow::Rebuild() {
     std::unique_ptr<Platform::RenderTarget> temp =
         Platform::RenderTarget::Create(tw, th, Platform::TextureFormat::RGBA8, _error);
     if (!temp || !DrawMask(*temp, min, max)) return;
-    if (!Blur::Apply(temp->Color(), *_rt, BlurPx * 0.25f, true, _error)) return;
+    if (!Blur::Apply(temp->Color(), *_rt, blur * 0.25f, true, _error)) return;
     ++_renders;
 
     Platform::UIRect* rect = Platform::UIRect::Of(GetNode());

@@ -11,6 +11,7 @@
 
 #include "core/Fac.h"
 #include "core/V2.h"
+#include "game/draw/DrawErrors.h"
 #include "game/match/Feedback.h"
 #include "game/match/GameView.h"
 #include "game/progress/Save.h"
@@ -343,10 +344,15 @@ int GestureTest::Run(const std::string& logPath, std::string& error) {
     std::cout << cases.size() - static_cast<size_t>(failed) << " of " << cases.size()
               << " gesture cases as expected\n";
 
+    // The cases run the views without drawing; a shape material that was asked for and failed
+    // would still be a broken build, not a passed test.
+    const std::string drawing = DrawErrors::First(services);
+    if (!drawing.empty()) std::cout << "the match cannot be drawn: " << drawing << "\n";
+
     services.Root().Find("Feedback")->Destroy();
     services.FlushDestroyed();
     SDL_Quit();
-    return failed == 0 ? 0 : 1;
+    return failed == 0 && drawing.empty() ? 0 : 1;
 }
 
 }  // namespace Ovalisk::Game

@@ -9,6 +9,7 @@
 #include "app/shell/MatchStage.h"
 #include "core/Fac.h"
 #include "core/V2.h"
+#include "game/draw/DrawErrors.h"
 #include "game/match/GameView.h"
 #include "platform/FrameLoop.h"
 #include "platform/Node.h"
@@ -286,6 +287,12 @@ public:
         loop.OnLateUpdate = [&](float dt) { _stage.Advance(dt); };
         loop.OnRender = [&](float) {
             _stage.Render();
+            // A picture without cells is no picture of the match: the tour stops and says why.
+            if (std::string drawing = DrawErrors::First(_stage.GetScene()); !drawing.empty()) {
+                error = "the match cannot be drawn: " + drawing;
+                written = false;
+                return;
+            }
             if (shot.empty()) return;
             const std::filesystem::path file = _dir / (shot + ".png");
             if (!Platform::Screenshot::Capture(file, error)) written = false;

@@ -3,8 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <type_traits>
 
 #include "game/draw/VectorBatch.h"
 #include "platform/Material.h"
@@ -19,29 +23,76 @@ using Json = nlohmann::json;
 
 constexpr const char* TierDigits[3] = {"0", "1", "2"};
 
-// A field of the description keeps its default when the key is absent or of another type.
-template <typename T>
-void Field(const Json& doc, const char* key, T& out) {
-    auto it = doc.find(key);
-    if (it == doc.end()) return;
-    if constexpr (std::is_same_v<T, float>) {
-        if (it->is_number()) out = it->get<float>();
-    } else if constexpr (std::is_same_v<T, std::vector<float>>) {
-        if (!it->is_array()) return;
-        out.clear();
-        for (const Json& v : *it) {
-            if (v.is_number()) out.push_back(v.get<float>());
-        }
-    } else {
-        if (!it->is_array()) return;
-        out.clear();
-        for (const Json& v : *it) {
-            if (v.is_number_integer()) out.push_back(v.get<int>());
-        }
-    }
+// The sane range of each size of the description. The ring divides every shell's size and the
+// span scales every scale sprite: 1e-40 or 1e39 would make them vanish or cover the field.
+struct Range {
+    const char* Key;
+    double Lo;
+    double Hi;
+};
+constexpr Range RingRange{"ring", 0.05, 0.5};
+constexpr Range ScaleSpanRange{"scaleSpan", 1, 1024};
+constexpr Range ScaleLenRange{"scaleLen", 0.5, 1024};
+// Rectangles are fractions of the texture, so a little rounding past 1 is all they may show.
+constexpr double RectSlack = 1e-6;
+
+std::string Number(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
 }
 
-std::vector<CellAtlas::Entry> Entries(const Json& doc, const char* key) {
+// A size of the description keeps its default when the key is absent, of another type or outside
+// its range; the last two are reported.
+void Size(const Json& doc, const Range& range, float& out, std::vector<std::string>& problems) {
+    auto it = doc.find(range.Key);
+    if (it == doc.end()) return;
+    if (!it->is_number()) {
+        problems.push_back(std::string(range.Key) + " is not a number");
+        return;
+    }
+    const double v = it->get<double>();
+    if (!(v >= range.Lo && v <= range.Hi)) {
+        problems.push_back(std::string(range.Key) + " " + Number(v) + " lies outside " + Number(range.Lo) +
+                           ".." + Number(range.Hi));
+        return;
+    }
+    out = static_cast<float>(v);
+}
+
+// Numbers of a list; other elements are left out. A value past float range reads as an infinity
+// of its sign (a plain narrowing cast would be undefined), which every range check refuses.
+template <typename T>
+std::vector<T> Numbers(const Json& list) {
+    std::vector<T> out;
+    for (const Json& v : list) {
+        if constexpr (std::is_same_v<T, float>) {
+            if (!v.is_number()) continue;
+            const double d = v.get<double>();
+            const double top = std::numeric_limits<float>::max();
+            const float inf = std::numeric_limits<float>::infinity();
+            out.push_back(d > top ? inf : d < -top ? -inf : static_cast<float>(d));
+        } else {
+            if (v.is_number_integer()) out.push_back(v.get<T>());
+        }
+    }
+    return out;
+}
+
+template <typename T>
+void List(const Json& doc, const char* key, std::vector<T>& out) {
+    auto it = doc.find(key);
+    if (it != doc.end() && it->is_array()) out = Numbers<T>(*it);
+}
+
+// A rectangle inside the texture: four numbers, each a fraction, not reaching past the edges.
+bool InsideTexture(const std::vector<float>& r) {
+    if (r.size() != 4) return true;  // not a rectangle at all; it reads as absent without a word
+    const bool fractions = std::all_of(r.begin(), r.end(), [](float v) { return v >= 0 && v <= 1; });
+    return fractions && r[0] + r[2] <= 1 + RectSlack && r[1] + r[3] <= 1 + RectSlack;
+}
+
+std::vector<CellAtlas::Entry> Entries(const Json& doc, const char* key, std::vector<std::string>& problems) {
     std::vector<CellAtlas::Entry> out;
     auto it = doc.find(key);
     if (it == doc.end() || !it->is_array()) return out;
@@ -50,9 +101,19 @@ std::vector<CellAtlas::Entry> Entries(const Json& doc, const char* key) {
         CellAtlas::Entry entry;
         auto name = e.find("name");
         if (name != e.end() && name->is_string()) entry.name = name->get<std::string>();
-        Field(e, "r", entry.r);
+        List(e, "r", entry.r);
+        if (!InsideTexture(entry.r)) {
+            problems.push_back(std::string(key) + " \"" + entry.name + "\" reaches outside the texture");
+            continue;
+        }
         out.push_back(std::move(entry));
     }
+    return out;
+}
+
+std::string Joined(const std::vector<std::string>& problems) {
+    std::string out;
+    for (const std::string& p : problems) out += (out.empty() ? "" : "; ") + p;
     return out;
 }
 
@@ -75,19 +136,20 @@ void CellAtlas::Log(const std::string& line) {
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s", line.c_str());
 }
 
-bool CellAtlas::ReadMeta(const std::string& text, Meta& meta, std::string& error) {
+bool CellAtlas::ReadMeta(const std::string& text, Meta& meta, std::string& error,
+                         std::vector<std::string>& problems) {
     Json doc = Json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         error = "CellAtlas.json is not a JSON object";
         return false;
     }
-    Field(doc, "size", meta.size);
-    meta.shells = Entries(doc, "shells");
-    meta.scales = Entries(doc, "scales");
-    Field(doc, "ring", meta.ring);
-    Field(doc, "scaleSpan", meta.scaleSpan);
-    Field(doc, "scaleLen", meta.scaleLen);
-    Field(doc, "scaleTip", meta.scaleTip);
+    List(doc, "size", meta.size);
+    meta.shells = Entries(doc, "shells", problems);
+    meta.scales = Entries(doc, "scales", problems);
+    Size(doc, RingRange, meta.ring, problems);
+    Size(doc, ScaleSpanRange, meta.scaleSpan, problems);
+    Size(doc, ScaleLenRange, meta.scaleLen, problems);
+    List(doc, "scaleTip", meta.scaleTip);
     return true;
 }
 
@@ -118,16 +180,18 @@ void CellAtlas::Load() {
         return;
     }
     Meta meta;
+    std::vector<std::string> problems;
     std::shared_ptr<Platform::Texture> texture;
-    if (!ReadMeta(*text, meta, error) || !(texture = Platform::Texture::Load(ResourcePath, error))) {
+    if (!ReadMeta(*text, meta, error, problems) ||
+        !(texture = Platform::Texture::Load(ResourcePath, error))) {
         Log(std::string(MissingError) + " (" + error + ")");
         return;
     }
+    if (!problems.empty()) Log(std::string(BadValueError) + Joined(problems));
     Store("shell/", meta.shells);
     Store("scale/", meta.scales);
-    // Sizes divide by the ring and scale sprites by the span: a non-positive value keeps the default.
-    if (meta.ring > 0) d._ring = meta.ring;
-    if (meta.scaleSpan > 0) d._scaleSpan = meta.scaleSpan;
+    d._ring = meta.ring;
+    d._scaleSpan = meta.scaleSpan;
     d._scaleLen = meta.scaleLen;
     d._texture = std::move(texture);
     d._loaded = true;

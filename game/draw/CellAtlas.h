@@ -32,6 +32,8 @@ public:
 
     static constexpr const char* ResourcePath = "Cells/CellAtlas";
     static constexpr const char* MissingError = "[CellAtlas] 缺少图集，先运行 Tools/build_cell_atlas.py";
+    // The start of the line for values of the description that were refused (their defaults stand).
+    static constexpr const char* BadValueError = "[CellAtlas] CellAtlas.json: ";
 
     // One image of the description: its name and rectangle.
     struct Entry {
@@ -78,6 +80,11 @@ public:
     // Where the single error line goes; the platform log by default. Tests listen here.
     static void SetLogSink(std::function<void(const std::string&)> sink);
 
+    // Reads a description. False (and why in `error`) when it is not a JSON object; values that
+    // are out of their sane ranges keep their defaults and are told in `problems`. Needs no GL.
+    static bool ReadMeta(const std::string& text, Meta& meta, std::string& error,
+                         std::vector<std::string>& problems);
+
 private:
     struct Data {
         bool _loaded = false;
@@ -93,7 +100,6 @@ private:
     };
     static Data& State();
     static void Log(const std::string& line);
-    static bool ReadMeta(const std::string& text, Meta& meta, std::string& error);
     static void Store(const std::string& prefix, const std::vector<Entry>& entries);
 };
 

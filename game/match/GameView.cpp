@@ -6,6 +6,7 @@
 
 #include "core/Fac.h"
 #include "game/draw/CameraFit.h"
+#include "game/draw/FieldCamera.h"
 #include "game/match/Feedback.h"
 #include "game/match/MatchRenderer.h"
 #include "platform/Camera.h"
@@ -47,6 +48,9 @@ Platform::Vec2 GameView::ContentHalfSize(const Core::LevelDef& level) {
 void GameView::Setup(const Core::LevelDef& level, Platform::Camera& cam, bool demo) {
     _level = level;
     _cam = &cam;
+    _camNode.reset();
+    const Platform::Scene& scene = GetNode()->GetScene();
+    if (FieldCamera::Main(scene) == &cam) _camNode = scene.Find(FieldCamera::NodeName)->Ref();
     _camBase = {0, 0, -10};
     _demo = demo;
     _ais.clear();
@@ -222,7 +226,9 @@ void GameView::SetAIFrozen(bool frozen) {
 }
 
 void GameView::OnDestroy() {
-    if (_cam) _cam->Position = _camBase;
+    // When the whole scene is torn down at exit, the field camera may be gone before this view.
+    const bool cameraGone = _camNode && !*_camNode;
+    if (_cam && !cameraGone) _cam->Position = _camBase;
 }
 
 }  // namespace Ovalisk::Game

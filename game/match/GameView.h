@@ -17,6 +17,7 @@
 #include "core/World.h"
 #include "game/progress/Runner.h"
 #include "platform/Component.h"
+#include "platform/Node.h"
 #include "platform/Vector.h"
 
 namespace Ovalisk::Platform {
@@ -200,6 +201,8 @@ private:
     int _endSerial = 0;  // a revive makes any end notice still waiting stale
     std::vector<std::unique_ptr<Core::AIController>> _ais;
     Platform::Camera* _cam = nullptr;
+    // Set when _cam is the scene's field camera, whose node the scene may free before this view.
+    std::optional<Platform::NodeRef> _camNode;
     Platform::Vec3 _camBase{0, 0, -10};
     float _shake = 0;
     float _t = 0;

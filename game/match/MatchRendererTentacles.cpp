@@ -23,6 +23,8 @@ namespace {
 
 constexpr uint32_t IntentColor = Hex(0xFF465AFF);
 constexpr float PathStep = 6;
+// Longer than the field's diagonal (1280 x 720) seen at any zoom the camera fit allows.
+constexpr float MaxPreviewLength = 4000;
 
 }  // namespace
 
@@ -292,15 +294,19 @@ void MatchRenderer::DrawDragPreview(VectorMesh& m, float dt) {
         const uint32_t colour = Color(ok ? Fac::Player : Fac::Red);
         const Core::V2 end = target != nullptr ? Core::V2{target->X, target->Y} : st.Pos;
         const float dist = Dist(end, {src.X, src.Y});
-        if (dist > 1.2f * src.Radius() + 4) {
+        if (std::isfinite(dist) && dist > 1.2f * src.Radius() + 4) {
             const float ux = (end.X - src.X) / dist;
             const float uy = (end.Y - src.Y) / dist;
             const float a = 0.96f * src.Radius();
-            const float z = target != nullptr ? dist - (1.2f * target->Radius() + 2) : dist;
+            // A finger far off the field gets a preview that ends off screen, not one point every 8
+            // units all the way to it.
+            const float z =
+                std::min(target != nullptr ? dist - (1.2f * target->Radius() + 2) : dist, MaxPreviewLength);
             _drag.clear();
             _dragS.clear();
             const float first = std::min(a, z);
-            for (float o = a; o < z; o += 8) {
+            for (int i = 0; a + 8.0f * static_cast<float>(i) < z; ++i) {
+                const float o = a + 8.0f * static_cast<float>(i);
                 _drag.push_back({src.X + ux * o, src.Y + uy * o});
                 _dragS.push_back(o - first);
             }

@@ -7,6 +7,7 @@
 #include "core/World.h"
 #include "game/progress/Craft.h"
 #include "game/progress/Meta.h"
+#include "game/progress/Saturating.h"
 #include "game/progress/Save.h"
 #include "platform/Clock.h"
 
@@ -168,7 +169,7 @@ void Bounty::Claim(int32_t index, bool twice, int32_t& coins, int32_t& shards, s
     shards = Shards[static_cast<size_t>(card.tier)] * factor;
     skin = Craft::Featured().Id;
     card.state = 3;
-    Save::Data().coins += coins;
+    Save::Data().coins = Saturating::Add(Save::Data().coins, coins);
     Craft::AddShards(skin, shards);
     Save::Write();
     Changed.Raise();

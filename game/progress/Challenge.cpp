@@ -9,6 +9,7 @@
 #include "core/World.h"
 #include "game/progress/LocalDate.h"
 #include "game/progress/Meta.h"
+#include "game/progress/Saturating.h"
 #include "game/progress/Save.h"
 
 namespace Ovalisk::Game {
@@ -142,7 +143,8 @@ int32_t Challenge::Best() {
 int32_t Challenge::PlaysLeft() {
     Roll();
     const SaveData& d = Save::Data();
-    return std::max(0, FreePlays + d.challengeBonus - d.challengePlays);
+    return static_cast<int32_t>(
+        std::max<int64_t>(0, int64_t(FreePlays) + d.challengeBonus - d.challengePlays));
 }
 
 int32_t Challenge::FreeLeft() {
@@ -161,7 +163,7 @@ bool Challenge::TryStart() {
 
 void Challenge::AddBonusPlay() {
     Roll();
-    Save::Data().challengeBonus += 1;
+    Save::Data().challengeBonus = Saturating::Add(Save::Data().challengeBonus, 1);
     Save::Write();
     Changed.Raise();
 }
@@ -191,14 +193,14 @@ Challenge::Outcome Challenge::Record(int32_t score) {
     }
     if (score > 0 && !d.challengeCleared) {
         d.challengeCleared = true;
-        d.checkinStreak = d.checkinDay == Meta::Yesterday() ? d.checkinStreak + 1 : 1;
+        d.checkinStreak = d.checkinDay == Meta::Yesterday() ? Saturating::Add(d.checkinStreak, 1) : 1;
         d.checkinDay = Meta::Today();
         const int32_t c = Mod7(d.checkinStreak - 1);
         o.FirstClearToday = true;
         o.Coins = StreakCoins(c + 1);
         o.Wild = c == WeekDays - 1 ? WildOnDaySeven : 0;
-        d.coins += o.Coins;
-        d.wildShards += o.Wild;
+        d.coins = Saturating::Add(d.coins, o.Coins);
+        d.wildShards = Saturating::Add(d.wildShards, o.Wild);
     }
     o.Streak = StreakNow();
     Save::Write();

@@ -6,6 +6,7 @@
 
 #include "game/progress/LocalDate.h"
 #include "game/progress/Meta.h"
+#include "game/progress/Saturating.h"
 #include "game/progress/Save.h"
 
 namespace Ovalisk::Game {
@@ -53,10 +54,11 @@ int32_t Craft::AddShards(const std::string& id, int32_t n) {
     SaveData& d = Save::Data();
     int32_t coins = 0;
     if (Owned(id)) {
-        coins = n * CoinsPerShard;
-        d.coins += coins;
+        const int32_t before = d.coins;
+        d.coins = Saturating::Add(d.coins, int64_t(n) * CoinsPerShard);
+        coins = d.coins - before;
     } else {
-        Meta::Set(d.shards, id, Shards(id) + n);
+        Meta::Set(d.shards, id, Saturating::Add(Shards(id), n));
     }
     Save::Write();
     Changed.Raise();
@@ -110,7 +112,7 @@ bool Craft::DoCraft(const RareSkin& r, int32_t wild) {
     const int32_t left = Shards(r.Id) - std::max(0, r.Need - wild);
     d.wildShards -= wild;
     Meta::Set(d.shards, r.Id, 0);
-    if (left > 0) d.coins += left * CoinsPerShard;
+    if (left > 0) d.coins = Saturating::Add(d.coins, int64_t(left) * CoinsPerShard);
     if (!Owned(r.Id)) d.skins.push_back(r.Id);
     Save::Write();
     Changed.Raise();

@@ -7,6 +7,7 @@
 #include "game/progress/Items.h"
 #include "game/progress/Meta.h"
 #include "game/progress/Runner.h"
+#include "game/progress/Saturating.h"
 #include "game/progress/Save.h"
 #include "game/progress/Stamina.h"
 
@@ -82,7 +83,7 @@ Product MakeStaminaPack() {
 void GrantSkin(const std::string& id) {
     SaveData& d = Save::Data();
     if (std::find(d.skins.begin(), d.skins.end(), id) != d.skins.end()) {
-        d.coins += Iap::OwnedSkinCoins;
+        d.coins = Saturating::Add(d.coins, Iap::OwnedSkinCoins);
     } else {
         d.skins.push_back(id);
     }
@@ -112,7 +113,7 @@ void Iap::Purchase(const Product& p, std::function<void(bool)> done) {
 
 void Iap::Grant(const Product& p) {
     SaveData& d = Save::Data();
-    d.coins += p.Coins;
+    d.coins = Saturating::Add(d.coins, p.Coins);
     if (p.Stamina > 0) Stamina::Add(p.Stamina);
     if (p.UnlimitedMinutes > 0) Stamina::GrantUnlimited(p.UnlimitedMinutes);
     if (p.Skin) GrantSkin(*p.Skin);
@@ -164,7 +165,7 @@ void Iap::MonthClaim() {
     d.monthCardClaimed.push_back(MonthDay());
     d.monthCardClaimDay = Meta::Today();
     d.monthCardDays -= 1;
-    d.coins += MonthClaimCoins;
+    d.coins = Saturating::Add(d.coins, MonthClaimCoins);
     Stamina::Add(MonthClaimStamina);
     Save::Write();
     Changed.Raise();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "game/progress/Saturating.h"
 #include "game/progress/Save.h"
 #include "platform/Clock.h"
 
@@ -134,7 +135,7 @@ void Meta::Add(const std::string& key, int32_t n) {
     RollDay();
     std::vector<Counter>& daily = Save::Data().daily;
     if (Counter* c = Find(daily, key)) {
-        c->n += n;
+        c->n = Saturating::Add(c->n, n);
     } else {
         daily.push_back({key, n});
     }

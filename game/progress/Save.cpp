@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
-#include "game/progress/Meta.h"
-#include "game/progress/Stamina.h"
+#include "core/Levels.h"
 #include "game/draw/Theme.h"
+#include "game/progress/Meta.h"
+#include "game/progress/Saturating.h"
+#include "game/progress/Stamina.h"
 #include "platform/PreferenceStore.h"
 
 namespace Ovalisk::Game {
@@ -71,10 +73,15 @@ int32_t Save::AidThreshold(int32_t level) {
     return level >= 10 ? 3 : 2;
 }
 
+bool Save::IsLevel(int32_t level) {
+    return level >= 0 && level < Core::Levels::Count;
+}
+
 int32_t Save::RecordLoss(int32_t level) {
     SaveData& d = Data();
+    if (!IsLevel(level)) return d.lossStreak;
     if (level == d.lossLevel) {
-        ++d.lossStreak;
+        d.lossStreak = Saturating::Add(d.lossStreak, 1);
     } else {
         d.freeRetry = false;
         d.lossLevel = level;
@@ -86,7 +93,7 @@ int32_t Save::RecordLoss(int32_t level) {
 }
 
 WinResult Save::RecordWin(int32_t level, bool noLoss, bool inTime, float time) {
-    if (level < 0) return {};
+    if (!IsLevel(level)) return {};
     SaveData& d = Data();
     auto index = static_cast<size_t>(level);
     if (level == d.lossLevel) {
@@ -106,7 +113,7 @@ WinResult Save::RecordWin(int32_t level, bool noLoss, bool inTime, float time) {
 
     int32_t newStars = std::max(0, earned - old);
     int32_t coins = (old == 0 ? FirstClearCoins : 0) + NewStarCoins * newStars;
-    d.coins += coins;
+    d.coins = Saturating::Add(d.coins, coins);
     Write();
 
     WinResult result;

@@ -37,10 +37,13 @@ public:
     static void ResetProgress();
 
     static int32_t AidThreshold(int32_t level);
+    // Both ignore a level index outside the catalogue: nothing is recorded, RecordLoss answers the
+    // streak as it was and RecordWin an empty result.
     static int32_t RecordLoss(int32_t level);
     static WinResult RecordWin(int32_t level, bool noLoss, bool inTime, float time);
 
 private:
+    static bool IsLevel(int32_t level);
     static void Repair(SaveData& data);
 
     // Text of a stored document that failed to load, waiting to be kept aside at the next write.

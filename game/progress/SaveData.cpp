@@ -1,5 +1,6 @@
 #include "game/progress/SaveData.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -241,9 +242,11 @@ float SaveData::BestTime(int32_t level) const {
 }
 
 int32_t SaveData::TotalStars() const {
-    int32_t total = 0;
+    // Wide, since a record filled in by hand has not been brought into range.
+    int64_t total = 0;
     for (int32_t s : stars) total += s;
-    return total;
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(total, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 std::string SaveData::ToJson() const {
@@ -255,6 +258,7 @@ std::optional<SaveData> SaveData::FromJson(const std::string& text) {
     if (j.is_discarded() || !j.is_object()) return std::nullopt;
     SaveData data;
     ObjectFromJson(j, data);
+    data.ClampToRanges();
     return data;
 }
 

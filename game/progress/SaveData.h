@@ -79,6 +79,15 @@ public:
     float BestTime(int32_t level) const;
     int32_t TotalStars() const;
 
+    // Brings every field into the range the game itself can reach, so that a document edited by
+    // hand, written by an older build or damaged on disk grants nothing impossible and breaks no
+    // arithmetic: counts and balances never below 0, stars 0-3 and times >= 0 for the levels that
+    // exist, stamina 0-Stamina::Cap, Unix times within years 1970-9999, a losing streak only on a
+    // real level, bounty tries 0-Bounty::MaxTries and states 0-3, challenge bonus plays at most the
+    // day's ads, month-card claims 0-30; entries of the seen-chapter and claimed-day lists that
+    // name nothing are dropped. FromJson applies it to every document it reads.
+    void ClampToRanges();
+
     // The compact JSON document of this record, keys in field order.
     std::string ToJson() const;
     // Reads a document written by ToJson or by an older version of the game. Keys that are missing,

@@ -140,7 +140,7 @@ TEST_P(ClashCutTest, PieceIsThrownAgainstTheOpponent) {
         TState OppState;
     };
     std::vector<Report> reports;
-    w.OnClashCut.Subscribe([&](float x, float y, float e, int f1, int f2) {
+    w.OnClashCut.Subscribe([&, red = red](float x, float y, float e, int f1, int f2) {
         reports.push_back({x, y, e, f1, f2, red->State});
     });
     w.CutAt(*mine, c.At);

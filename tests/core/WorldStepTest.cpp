@@ -161,7 +161,7 @@ TEST(WorldStepTest, StrongerSideWinsTheClashAndAttaches) {
         ++collapses;
         EXPECT_EQ(&t, redRef.Get());
     });
-    w.OnConnect.Subscribe([&](Tentacle& t) {
+    w.OnConnect.Subscribe([&, mine = mine](Tentacle& t) {
         ++connects;
         EXPECT_EQ(&t, mine);
     });

@@ -51,18 +51,29 @@ TEST_P(DesignUIBrokenTest, IsRefusedWithAMessageNamingTheDesign) {
 
 INSTANTIATE_TEST_SUITE_P(
     Documents, DesignUIBrokenTest,
-    ::testing::Values(BrokenCase{"NotJson", R"({"nodes": [)", "not valid JSON"},
-                      BrokenCase{"NotObject", R"([1, 2])", "not a JSON object"},
-                      BrokenCase{"NoNodes", R"({"w": 2400})", "no nodes"},
-                      BrokenCase{"NodesNotArray", R"({"nodes": 5})", "document.nodes should be an array"},
-                      BrokenCase{"WrongType", R"({"nodes": [{"p": -1, "x": "left"}]})", "nodes[0].x should be a number"},
-                      BrokenCase{"BadColour", R"({"nodes": [{"p": -1, "bg": [1, "red", 0]}]})", "nodes[0].bg"},
-                      BrokenCase{"BadStop", R"({"nodes": [{"p": -1, "grad": [{"stops": [{"t": "a"}]}]}]})",
-                                 "nodes[0].grad[0].stops[0].t"},
-                      BrokenCase{"FirstNotRoot", R"({"nodes": [{"p": 0}]})", "node 0 is not a root"},
-                      BrokenCase{"ParentAfterChild", R"({"nodes": [{"p": -1}, {"p": 2}, {"p": 0}]})",
-                                 "node 1 names parent 2"},
-                      BrokenCase{"OwnParent", R"({"nodes": [{"p": -1}, {"p": 1}]})", "node 1 names parent 1"}),
+    ::testing::Values(
+        BrokenCase{"NotJson", R"({"nodes": [)", "not valid JSON"},
+        BrokenCase{"NotObject", R"([1, 2])", "not a JSON object"},
+        BrokenCase{"NoNodes", R"({"w": 2400})", "no nodes"},
+        BrokenCase{"NodesNotArray", R"({"nodes": 5})", "document.nodes should be an array"},
+        BrokenCase{"WrongType", R"({"nodes": [{"p": -1, "x": "left"}]})", "nodes[0].x should be a number"},
+        BrokenCase{"BadColour", R"({"nodes": [{"p": -1, "bg": [1, "red", 0]}]})", "nodes[0].bg"},
+        BrokenCase{"BadStop", R"({"nodes": [{"p": -1, "grad": [{"stops": [{"t": "a"}]}]}]})",
+                   "nodes[0].grad[0].stops[0].t"},
+        BrokenCase{"FirstNotRoot", R"({"nodes": [{"p": 0}]})", "node 0 is not a root"},
+        BrokenCase{"ParentAfterChild", R"({"nodes": [{"p": -1}, {"p": 2}, {"p": 0}]})",
+                   "node 1 names parent 2"},
+        BrokenCase{"OwnParent", R"({"nodes": [{"p": -1}, {"p": 1}]})", "node 1 names parent 1"},
+        // Numbers past float range would read as infinity and reach the drawing.
+        BrokenCase{"HugeTextSize", R"({"nodes": [{"p": -1, "text": {"size": 1e39}}]})",
+                   "nodes[0].text.size should be a finite number"},
+        BrokenCase{"HugeShadowBlur", R"({"nodes": [{"p": -1, "shadow": [{"blur": -1e300}]}]})",
+                   "nodes[0].shadow[0].blur should be a finite number"},
+        BrokenCase{"HugeStopColour",
+                   R"({"nodes": [{"p": -1, "grad": [{"stops": [{"t": 0, "c": [1e39, 0, 0]}]}]}]})",
+                   "nodes[0].grad[0].stops[0].c should be an array of finite numbers"},
+        BrokenCase{"HugeDocumentWidth", R"({"w": 3.5e38, "nodes": [{"p": -1}]})",
+                   "document.w should be a finite number"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 class DesignUIMissingTest : public Testing::DesignFixture {};

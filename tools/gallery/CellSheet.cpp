@@ -219,7 +219,7 @@ void DrawTentacles(VectorMesh& m) {
     std::vector<Vec2> path;
     std::vector<float> pathS;
     const Theme::Skin& galaxy = Theme::Skins[3];
-    CellArt::TintAt rainbow = [&galaxy](float s) { return Theme::SkinColor(galaxy, Time + s * 0.04f); };
+    CellArt::TintAt rainbow = [&](float s) { return Theme::SkinColor(galaxy, Time + s * 0.04f); };
     for (int row = 0; row < 6; ++row) {
         const FactionLook& look = Looks[row];
         float y = 300 - 120 * static_cast<float>(row);

@@ -148,6 +148,48 @@ TEST_F(CellAtlasTest, SizesThatWouldBreakTheDrawingKeepTheirDefaults) {
     EXPECT_TRUE(CellAtlas::Loaded());
 }
 
+struct BadValueCase {
+    const char* Name;
+    const char* Json;
+    const char* Says;
+};
+
+class CellAtlasBadValueTest : public CellAtlasTest, public testing::WithParamInterface<BadValueCase> {};
+
+// Values that pass a `> 0` test but make shells or scales vanish (or cover the field) keep their
+// defaults, and the atlas says so in one line instead of drawing wrongly in silence.
+TEST_P(CellAtlasBadValueTest, KeepsTheDefaultAndSaysWhichValue) {
+    const BadValueCase& c = GetParam();
+    UseAtlas(c.Json);
+    EXPECT_FLOAT_EQ(CellAtlas::Ring(), 0.27f);
+    EXPECT_FLOAT_EQ(CellAtlas::ScaleSpan(), 56);
+    EXPECT_FLOAT_EQ(CellAtlas::ScaleLen(), 20.5f);
+    EXPECT_EQ(CellAtlas::Shell("P", 0), Zero);
+    EXPECT_EQ(CellAtlas::Shell("P", 1), (Vec4{0, 0, 0.5f, 0.5f})) << "the sound rest of the atlas loads";
+    EXPECT_TRUE(CellAtlas::Loaded());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind(CellAtlas::BadValueError, 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find(c.Says), std::string::npos) << lines[0];
+}
+
+#define ATLAS_WITH(extra) R"({"shells": [{"name": "P1", "r": [0, 0, 0.5, 0.5]})" extra "}"
+
+INSTANTIATE_TEST_SUITE_P(
+    Atlas, CellAtlasBadValueTest,
+    testing::Values(
+        BadValueCase{"TinyRing", ATLAS_WITH(R"(], "ring": 1e-40)"), "ring 1e-40 lies outside"},
+        BadValueCase{"HugeSpan", ATLAS_WITH(R"(], "scaleSpan": 1e39)"), "scaleSpan 1e+39 lies outside"},
+        BadValueCase{"NegativeLength", ATLAS_WITH(R"(], "scaleLen": -5)"), "scaleLen -5 lies outside"},
+        BadValueCase{"ZeroRing", ATLAS_WITH(R"(], "ring": 0)"), "ring 0 lies outside"},
+        BadValueCase{"WordForALength", ATLAS_WITH(R"(], "scaleLen": "long")"), "scaleLen is not a number"},
+        BadValueCase{"HugeRectangle", ATLAS_WITH(R"(, {"name": "P0", "r": [0, 0, 1e39, 0.5]}])"),
+                     "shells \"P0\" reaches outside"},
+        BadValueCase{"RectanglePastTheEdge", ATLAS_WITH(R"(, {"name": "P0", "r": [0.75, 0, 0.5, 0.5]}])"),
+                     "shells \"P0\" reaches outside"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+#undef ATLAS_WITH
+
 struct MissingCase {
     const char* Name;
     const char* Json;  // empty: no description file

@@ -397,6 +397,24 @@ TEST_F(MatchRendererTest, LinkDragsShowAPreviewInsteadOfATrail) {
     EXPECT_GT(VerticesNear(r.Field()->V, -80, -30, 30), 0) << "scales run from the cell to the finger";
 }
 
+// A finger dragged far off the field: the preview must neither eat memory point by point nor
+// stall where adding 8 no longer changes a float that large.
+TEST_F(MatchRendererTest, ALinkDragFarOffTheFieldDrawsABoundedPreview) {
+    const float distances[] = {2000, 3e7f, 2e8f};
+    for (float far : distances) {
+        SCOPED_TRACE(far);
+        MatchRenderer& r = Start(Duel());
+        _view->Began(1, Screen(-150, 0));
+        _view->Frame(Frame);
+        _view->Moved(1, Screen(-80, -40));
+        _view->Frame(Frame);
+        _view->Moved(1, Screen(-150 - far, -far * 0.5f));
+        r.Draw(Frame);
+        EXPECT_GT(VerticesNear(r.Field()->V, -220, -35, 40), 0) << "the preview still leaves the cell";
+        EXPECT_LT(r.Field()->V.VertexCount(), 40000u);
+    }
+}
+
 TEST_F(MatchRendererTest, BubbleExplainsARefusedLinkWhileDragging) {
     MatchRenderer& r = Start(Duel());
     // A tier-0 cell keeps one tentacle out; it is taken.
@@ -734,14 +752,19 @@ TEST_F(MatchRendererTest, MotesAndMiniCellsFollowTheLevelName) {
     }
     // Small neutral cells (not capped cells) take the two small looks in turn.
     const int minis[7] = {0, 1, 0, 2, 0, 1, 0};
-    for (size_t i = 0; i < 7; ++i) EXPECT_EQ(first.Cells()[i].Mini, minis[i]) << "cell " << i;
+    std::vector<float> phases;
+    for (size_t i = 0; i < 7; ++i) {
+        EXPECT_EQ(first.Cells()[i].Mini, minis[i]) << "cell " << i;
+        phases.push_back(first.Cells()[i].Phase);
+    }
 
+    // Start() replaces the renderer: `first` is gone from here on.
     MatchRenderer& again = Start(level);
     for (size_t i = 0; i < motes.size(); ++i) {
         EXPECT_EQ(again.Motes()[i].P.X, motes[i].P.X);
         EXPECT_EQ(again.Motes()[i].A, motes[i].A);
     }
-    for (size_t i = 0; i < 7; ++i) EXPECT_EQ(again.Cells()[i].Phase, first.Cells()[i].Phase);
+    for (size_t i = 0; i < 7; ++i) EXPECT_EQ(again.Cells()[i].Phase, phases[i]);
     level.Name = "another level";
     MatchRenderer& other = Start(level);
     EXPECT_NE(other.Motes()[0].P.X, motes[0].P.X);
