@@ -11,6 +11,7 @@
 #include "app/dev/MatchShots.h"
 #include "app/shell/MatchStage.h"
 #include "core/Levels.h"
+#include "game/draw/DrawErrors.h"
 #include "game/match/GameView.h"
 #include "platform/Device.h"
 #include "platform/FrameLoop.h"
@@ -51,6 +52,7 @@ int Play(const Game::LaunchOptions& options) {
     Game::GameView::InputSource = &loop.GetInput();
     Game::DevPlay play(*stage, options.Level - 1);
     int frames = 0;
+    std::string drawError;
     loop.OnUpdate = [&](float) {
         stage->BeginFrame();
         // The back key leaves, as there is no menu to go back to yet.
@@ -60,10 +62,15 @@ int Play(const Game::LaunchOptions& options) {
     loop.OnLateUpdate = [&](float dt) { stage->Advance(dt); };
     loop.OnRender = [&](float) {
         stage->Render();
-        if (options.Frames > 0 && ++frames >= options.Frames) Platform::Device::Quit();
+        if (drawError.empty()) drawError = Game::DrawErrors::First(stage->GetScene());
+        if (!drawError.empty() || (options.Frames > 0 && ++frames >= options.Frames)) Platform::Device::Quit();
     };
     loop.Run();
     Game::GameView::InputSource = nullptr;
+    if (!drawError.empty()) {
+        std::cerr << "ovalisk: " << drawError << "\n";
+        return 1;
+    }
     return 0;
 }
 
@@ -84,8 +91,12 @@ int ShootScreens(const Game::LaunchOptions& options) {
         stage->Advance(dt);
         stage->RenderTo(width, height);
     };
-    const bool ok = UI::UiShots::Run(options.Path, UI::UiShots::ParseList(options.Designs), error);
+    bool ok = UI::UiShots::Run(options.Path, UI::UiShots::ParseList(options.Designs), error);
     UI::UiShots::DrawField = nullptr;
+    if (const std::string drawError = Game::DrawErrors::First(stage->GetScene()); ok && !drawError.empty()) {
+        error = drawError;
+        ok = false;
+    }
     if (!ok) std::cerr << "ovalisk: " << error << "\n";
     return ok ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/shell/App.h"
+#include "game/draw/DrawErrors.h"
 #include "game/match/GameView.h"
 #include "game/progress/Runner.h"
 #include "game/progress/Save.h"
@@ -102,6 +103,7 @@ void Boot::RenderTo(int width, int height) {
         _drawError = "live backdrop: " + error;
     _canvas->Render();
     if (_drawError.empty() && !_canvas->LastError().empty()) _drawError = _canvas->LastError();
+    if (_drawError.empty()) _drawError = DrawErrors::First(_stage->GetScene());
     UI::Backdrop::ServeSnapshots(width, height);
 }
 
