@@ -109,11 +109,9 @@ void BM_OpenMenu(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenMenu)->Unit(benchmark::kMillisecond);
 
-void MenuFrames(benchmark::State& state, bool draw) {
-    if (!Harness().Running() || Harness().Shell().ScreenName() != "menu") {
-        state.SkipWithError("no menu");
-        return;
-    }
+// Frames of whatever the shell shows, once warm: the shell, the scene and the tweens, and the
+// drawing when asked for.
+void ShellFrames(benchmark::State& state, bool draw) {
     Game::Boot& boot = Harness().GetBoot();
     Harness().Frames(240);
     long long allocations = 0;
@@ -131,6 +129,14 @@ void MenuFrames(benchmark::State& state, bool draw) {
         ++frames;
     }
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+}
+
+void MenuFrames(benchmark::State& state, bool draw) {
+    if (!Harness().Running() || Harness().Shell().ScreenName() != "menu") {
+        state.SkipWithError("no menu");
+        return;
+    }
+    ShellFrames(state, draw);
 }
 
 void BM_MenuFrameUpdate(benchmark::State& state) { MenuFrames(state, false); }
@@ -165,21 +171,9 @@ void BM_LevelMapFrameUpdate(benchmark::State& state) {
         state.SkipWithError("no shell");
         return;
     }
-    Game::Boot& boot = Harness().GetBoot();
     MidGame();
     Harness().Shell().ShowLevels(-1);
-    Harness().Frames(120);
-    long long allocations = 0;
-    int frames = 0;
-    for (auto _ : state) {
-        const long long before = Bench::Allocations();
-        boot.Shell().Frame(Game::ShellHarness::FrameSeconds, false);
-        boot.Stage().GetScene().Update(Game::ShellHarness::FrameSeconds);
-        boot.Stage().Advance(Game::ShellHarness::FrameSeconds);
-        allocations += Bench::Allocations() - before;
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+    ShellFrames(state, false);
 }
 BENCHMARK(BM_LevelMapFrameUpdate)->Unit(benchmark::kMicrosecond);
 
