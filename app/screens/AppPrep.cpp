@@ -45,7 +45,8 @@ struct Place {
     Vec2 Size;
 };
 
-// What the preparation screen keeps while it is open.
+// What the preparation screen keeps while it is open. Its callbacks reach it through a plain
+// pointer; the screen's root owns it, so it goes with the screen and no callback keeps it alive.
 struct Prep {
     int Idx = 0;
     std::vector<int> Loadout;
@@ -60,6 +61,10 @@ struct Prep {
     std::array<Node*, 2> SlotNodes{};
     std::function<void(int)> Refresh;
     std::function<void(int, Node*)> Toggle;
+};
+
+struct PrepOwner : Platform::Component {
+    std::unique_ptr<Prep> State = std::make_unique<Prep>();
 };
 
 bool Holds(const std::vector<int>& loadout, int id) {
@@ -178,7 +183,7 @@ void App::ShowPrep(int idx) {
     }
     BuildMapPreview(s, def);
 
-    auto prep = std::make_shared<Prep>();
+    Prep* prep = s.Root->AddComponent<PrepOwner>()->State.get();
     prep->Idx = idx;
     for (int id : _lastLoadout) {
         if (static_cast<int>(prep->Loadout.size()) >= Game::Items::CarryMax) break;
@@ -249,7 +254,7 @@ void App::ShowPrep(int idx) {
             prep->Refresh(id);
         }
     };
-    Prep* raw = prep.get();
+    Prep* raw = prep;
     prep->Refresh = [raw, buy, counter, start, plain, slotsParent](int bump) {
         Prep& p = *raw;
         for (size_t i = 0; i < p.Slots.size(); ++i) {
