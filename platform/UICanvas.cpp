@@ -96,7 +96,10 @@ void UICanvas::Walk(bool rebuild) {
     _stack.clear();
     Node* root = GetNode();
     if (!root || !root->ActiveInHierarchy()) return;
-    _stack.push_back({root, Mat4::Identity(), 1.0f, -1, true, true});
+    UIRect* rootRect = UIRect::Of(root);
+    // Each node is laid out inside its parent's rectangle, handed down the walk, so that no node
+    // climbs the tree to find it.
+    _stack.push_back({root, Mat4::Identity(), rootRect ? rootRect->ParentRect() : RectF{}, 1.0f, -1, true, true});
     while (!_stack.empty()) {
         WalkEntry e = _stack.back();
         _stack.pop_back();
@@ -104,7 +107,8 @@ void UICanvas::Walk(bool rebuild) {
         if (n->IsDestroyed() || !n->ActiveSelf()) continue;
         UIRect* rect = UIRect::Of(n);
         if (!rect) continue;
-        Mat4 toCanvas = n == root ? Mat4::Identity() : e.ToCanvas * rect->ApplyLayout();
+        Mat4 toCanvas = n == root ? Mat4::Identity() : e.ToCanvas * rect->ApplyLayout(e.ParentRect);
+        const RectF own = rect->RectIn(e.ParentRect);
         float alpha = e.Alpha;
         bool blocks = e.Blocks, interactable = e.Interactable;
         if (auto* group = n->GetComponent<UICanvasGroup>(); group && group->IsLive()) {
@@ -114,19 +118,19 @@ void UICanvas::Walk(bool rebuild) {
         }
         for (UIGraphic* g = UIGraphic::FirstOn(n); g; g = g->NextOnNode()) {
             if (!g->IsLive()) continue;
-            if (rebuild && g->Rebuild()) ++_stats.MeshesRebuilt;
+            if (rebuild && g->Rebuild(own)) ++_stats.MeshesRebuilt;
             _items.push_back(
                 {g, toCanvas, alpha, g->Maskable ? e.ClipIndex : -1, blocks, interactable, g->Version()});
         }
         int clip = e.ClipIndex;
         if (auto* c = n->GetComponent<UIClip>(); c && c->IsLive() && n != root) {
-            RectF box = CanvasBounds(toCanvas, rect->Rect());
+            RectF box = CanvasBounds(toCanvas, own);
             if (clip >= 0) box = _clips[static_cast<size_t>(clip)].Intersect(box);
             _clips.push_back(box);
             clip = static_cast<int>(_clips.size()) - 1;
         }
         for (size_t i = n->ChildCount(); i-- > 0;) {
-            _stack.push_back({n->Child(i), toCanvas, alpha, clip, blocks, interactable});
+            _stack.push_back({n->Child(i), toCanvas, own, alpha, clip, blocks, interactable});
         }
     }
 }

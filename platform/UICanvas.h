@@ -131,6 +131,8 @@ private:
     struct WalkEntry {
         Node* N;
         Mat4 ToCanvas;
+        // The parent's rectangle in its own space.
+        RectF ParentRect;
         float Alpha;
         int ClipIndex;
         bool Blocks;
