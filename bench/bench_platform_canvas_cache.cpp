@@ -70,7 +70,8 @@ struct Totals {
         const double cpu = ThreadCpuUs() - c0;
         if (timeDriver) {
             glFinish();
-            WallMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - w0).count();
+            WallMs +=
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - w0).count();
         } else {
             CpuUs += cpu;
             const double again = ThreadCpuUs();
@@ -144,7 +145,8 @@ void DrawField(int frame) {
 Game::ShellHarness* MenuShell() {
     static std::unique_ptr<Game::ShellHarness> harness = []() -> std::unique_ptr<Game::ShellHarness> {
         std::string error;
-        Game::ShellHarness::PrepareData(std::filesystem::temp_directory_path() / "ovalisk-bench-canvas-cache", error);
+        Game::ShellHarness::PrepareData(std::filesystem::temp_directory_path() / "ovalisk-bench-canvas-cache",
+                                        error);
         auto h = std::make_unique<Game::ShellHarness>();
         if (!h->Start(error)) {
             std::fprintf(stderr, "no shell: %s\n", error.c_str());
@@ -206,7 +208,13 @@ void BM_StillDesign(benchmark::State& state) {
     totals.Report(state, *canvas);
     state.SetLabel(LargestDesign());
 }
-BENCHMARK(BM_StillDesign)->ArgName("cached")->Arg(0)->Arg(1)->Iterations(60)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StillDesign)
+    ->ArgName("cached")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(60)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_MenuOverDemo(benchmark::State& state) {
     Game::ShellHarness* shell = MenuShell();
@@ -232,7 +240,8 @@ void BM_MenuOverDemo(benchmark::State& state) {
     // The frame of the game up to the canvas: the match, its post-processing, the live blur.
     auto field = [&] {
         boot.Stage().RenderTo(ScreenW, ScreenH);
-        if (UI::BackdropBlurFeature::ShouldRun(true)) UI::BackdropBlurFeature::Execute(ScreenW, ScreenH, error);
+        if (UI::BackdropBlurFeature::ShouldRun(true))
+            UI::BackdropBlurFeature::Execute(ScreenW, ScreenH, error);
     };
     auto drawFrame = [&] {
         field();
@@ -262,6 +271,12 @@ void BM_MenuOverDemo(benchmark::State& state) {
     totals.Report(state, canvas);
     canvas.SetCaching(true);
 }
-BENCHMARK(BM_MenuOverDemo)->ArgName("cached")->Arg(0)->Arg(1)->Iterations(60)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MenuOverDemo)
+    ->ArgName("cached")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(60)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -99,7 +99,8 @@ void UICanvas::Walk(bool rebuild) {
     UIRect* rootRect = UIRect::Of(root);
     // Each node is laid out inside its parent's rectangle, handed down the walk, so that no node
     // climbs the tree to find it.
-    _stack.push_back({root, Mat4::Identity(), rootRect ? rootRect->ParentRect() : RectF{}, 1.0f, -1, true, true});
+    _stack.push_back(
+        {root, Mat4::Identity(), rootRect ? rootRect->ParentRect() : RectF{}, 1.0f, -1, true, true});
     while (!_stack.empty()) {
         WalkEntry e = _stack.back();
         _stack.pop_back();
@@ -184,7 +185,8 @@ void UICanvas::Track() {
     size_t head = 0;
     while (head < n && head < m && _items[head].Graphic == _drawn[head].Graphic) ++head;
     size_t tail = 0;
-    while (tail < n - head && tail < m - head && _items[n - 1 - tail].Graphic == _drawn[m - 1 - tail].Graphic) ++tail;
+    while (tail < n - head && tail < m - head && _items[n - 1 - tail].Graphic == _drawn[m - 1 - tail].Graphic)
+        ++tail;
     _shifted.assign(n, _frame);
     for (size_t i = 0; i < n; ++i) {
         size_t before = i < head ? i : i >= n - tail ? i + m - n : m;
@@ -244,7 +246,8 @@ void UICanvas::PickLayers() {
     for (size_t k = 0; k < MaxLayers; ++k) {
         Run* best = nullptr;
         for (Run& run : _plan) {
-            if (run.Layer == Candidate && (!best || run.Last - run.First > best->Last - best->First)) best = &run;
+            if (run.Layer == Candidate && (!best || run.Last - run.First > best->Last - best->First))
+                best = &run;
         }
         if (!best) break;
         best->Layer = Picked;
@@ -334,10 +337,13 @@ bool UICanvas::RenderLayer(Run& run, const Mat4& viewProj) {
 
     // The quad covers the whole pixels the run touched, so each pixel reads exactly its texel.
     const RectF box = _batcher->Bounds(run.FirstBatch, run.LastBatch);
-    const float sx = static_cast<float>(_layerWidth) / _size.X, sy = static_cast<float>(_layerHeight) / _size.Y;
+    const float sx = static_cast<float>(_layerWidth) / _size.X,
+                sy = static_cast<float>(_layerHeight) / _size.Y;
     auto pixel = [](float v, int limit) { return std::clamp(static_cast<int>(v), 0, limit); };
-    const int x0 = pixel(std::floor(box.X * sx), _layerWidth), x1 = pixel(std::ceil((box.X + box.Width) * sx), _layerWidth);
-    const int y0 = pixel(std::floor(box.Y * sy), _layerHeight), y1 = pixel(std::ceil((box.Y + box.Height) * sy), _layerHeight);
+    const int x0 = pixel(std::floor(box.X * sx), _layerWidth),
+              x1 = pixel(std::ceil((box.X + box.Width) * sx), _layerWidth);
+    const int y0 = pixel(std::floor(box.Y * sy), _layerHeight),
+              y1 = pixel(std::ceil((box.Y + box.Height) * sy), _layerHeight);
     layer.Quad->Clear();
     if (x1 > x0 && y1 > y0) {
         Vec3 pos[4];
@@ -379,7 +385,9 @@ void UICanvas::Render() {
     }
     Track();
     Plan();
-    auto same = [](const Run& a, const Run& b) { return a.First == b.First && a.Last == b.Last && a.Layer == b.Layer; };
+    auto same = [](const Run& a, const Run& b) {
+        return a.First == b.First && a.Last == b.Last && a.Layer == b.Layer;
+    };
     const bool replanned = !std::equal(_plan.begin(), _plan.end(), _runs.begin(), _runs.end(), same);
     if (replanned) _runs.swap(_plan);
     bool layersDue = false;

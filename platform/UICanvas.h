@@ -166,7 +166,9 @@ private:
     void PickLayers();
     bool Settled(size_t item) const { return _frame - _changedAt[item] >= SettleFrames; }
     bool Holds(const Layer& layer, size_t first, size_t last) const;
-    bool Shown(const Run& run) const { return run.Layer >= 0 && _layers[static_cast<size_t>(run.Layer)].Valid; }
+    bool Shown(const Run& run) const {
+        return run.Layer >= 0 && _layers[static_cast<size_t>(run.Layer)].Valid;
+    }
     void Compose();
     bool RenderLayer(Run& run, const Mat4& viewProj);
     void DrawLayer(const Layer& layer, const Mat4& viewProj);

@@ -108,14 +108,15 @@ protected:
         group->GetNode()->AddComponent<UICanvasGroup>()->Alpha = 0.7f;
         for (int i = 0; i < 5; ++i) {
             AddImage(group->GetNode(), "Card", {-450.0f + 220 * i, 120}, {260, 300},
-                  {0.2f * i, 0.8f - 0.1f * i, 0.5f, 0.35f + 0.12f * i});
+                     {0.2f * i, 0.8f - 0.1f * i, 0.5f, 0.35f + 0.12f * i});
         }
         UIRect* list = UIRect::Create(root, "List");
         list->SizeDelta = {700, 260};
         list->AnchoredPosition = {0, -300};
         list->GetNode()->AddComponent<UIClip>();
         for (int i = 0; i < 4; ++i) {
-            AddImage(list->GetNode(), "Row", {-120.0f + 90 * i, 40.0f - 70 * i}, {600, 60}, {0.9f, 0.3f, 0.2f, 0.6f});
+            AddImage(list->GetNode(), "Row", {-120.0f + 90 * i, 40.0f - 70 * i}, {600, 60},
+                     {0.9f, 0.3f, 0.2f, 0.6f});
         }
         AddImage(root, "Badge", {700, 300}, {220, 220}, {0.3f, 1, 0.6f, 0.8f})->GetNode()->LocalRotation = 20;
         std::string error;
@@ -151,7 +152,8 @@ protected:
         side.Target->Bind();
         const int w = side.Target->Width(), h = side.Target->Height();
         glDisable(GL_SCISSOR_TEST);
-        glClearColor(0.1f + 0.1f * static_cast<float>(frame % 7), 0.3f, 0.6f - 0.07f * static_cast<float>(frame % 5), 1);
+        glClearColor(0.1f + 0.1f * static_cast<float>(frame % 7), 0.3f,
+                     0.6f - 0.07f * static_cast<float>(frame % 5), 1);
         glClear(GL_COLOR_BUFFER_BIT);
         glEnable(GL_SCISSOR_TEST);
         glScissor(0, 0, w / 3 + 17 * (frame % 9), h / 2 + 5 * (frame % 4));
@@ -217,18 +219,36 @@ TEST_F(UICanvasCacheTest, AnyChangeOfTheScreenShowsAtOnce) {
     auto image = [](Side& s, const char* name) { return s.Scene.Root().Find(name)->GetComponent<UIImage>(); };
     auto rect = [](Side& s, const char* name) { return UIRect::Of(s.Scene.Root().Find(name)); };
     const std::vector<Case> cases = {
-        {"moved", [&](Side& s) { rect(s, "Badge")->AnchoredPosition = {500, 200}; }},
-        {"resized", [&](Side& s) { rect(s, "Card")->SizeDelta = {400, 120}; }},
+        {"moved",
+         [&](Side& s) {
+             rect(s, "Badge")->AnchoredPosition = {500, 200};
+         }},
+        {"resized",
+         [&](Side& s) {
+             rect(s, "Card")->SizeDelta = {400, 120};
+         }},
         {"turned", [&](Side& s) { s.Scene.Root().Find("Badge")->LocalRotation = -35; }},
-        {"faded", [&](Side& s) { s.Scene.Root().Find("Group")->GetComponent<UICanvasGroup>()->Alpha = 0.3f; }},
-        {"recoloured", [&](Side& s) { image(s, "Veil")->SetColor({0.5f, 0, 0.2f, 0.4f}); }},
+        {"faded",
+         [&](Side& s) { s.Scene.Root().Find("Group")->GetComponent<UICanvasGroup>()->Alpha = 0.3f; }},
+        {"recoloured",
+         [&](Side& s) {
+             image(s, "Veil")->SetColor({0.5f, 0, 0.2f, 0.4f});
+         }},
         {"new text", [&](Side& s) { s.Scene.Root().Find("Label")->GetComponent<UIText>()->SetText("胜利"); }},
-        {"clip moved", [&](Side& s) { rect(s, "List")->AnchoredPosition = {200, -250}; }},
+        {"clip moved",
+         [&](Side& s) {
+             rect(s, "List")->AnchoredPosition = {200, -250};
+         }},
         {"hidden", [&](Side& s) { s.Scene.Root().Find("Glow")->SetActive(false); }},
-        {"added", [&](Side& s) { AddImage(s.Canvas->GetNode(), "Toast", {0, 0}, {300, 100}, {1, 1, 1, 0.5f}); }},
+        {"added",
+         [&](Side& s) {
+             AddImage(s.Canvas->GetNode(), "Toast", {0, 0}, {300, 100}, {1, 1, 1, 0.5f});
+         }},
         {"added first",
          [&](Side& s) {
-             AddImage(s.Canvas->GetNode(), "Back", {0, 0}, {1000, 500}, {0, 0, 0, 0.5f})->GetNode()->SetAsFirstSibling();
+             AddImage(s.Canvas->GetNode(), "Back", {0, 0}, {1000, 500}, {0, 0, 0, 0.5f})
+                 ->GetNode()
+                 ->SetAsFirstSibling();
          }},
         {"new texture", [&](Side& s) { image(s, "Badge")->SetTexture(SoftDot()); }},
     };
@@ -292,7 +312,9 @@ TEST_F(UICanvasCacheTest, ItemsAddedBeforeOrAfterKeepTheLayersOfTheOthers) {
     EXPECT_EQ(cached->Canvas->LastFrame().LayersRendered, 0);
     EXPECT_EQ(cached->Canvas->LastFrame().DirectItems, 1);
     Change([](Side& s) {
-        AddImage(s.Canvas->GetNode(), "Back", {0, 0}, {1000, 500}, {0, 0, 0, 0.5f})->GetNode()->SetAsFirstSibling();
+        AddImage(s.Canvas->GetNode(), "Back", {0, 0}, {1000, 500}, {0, 0, 0, 0.5f})
+            ->GetNode()
+            ->SetAsFirstSibling();
     });
     ExpectClose(Frame(), "frame");
     EXPECT_EQ(cached->Canvas->LastFrame().LayersRendered, 0);
