@@ -180,17 +180,26 @@ void UICanvas::DropLayers() {
 void UICanvas::Track() {
     ++_frame;
     const size_t n = _items.size(), m = _drawn.size();
-    const bool sameClips = _clips == _drawnClips;
     // A graphic that appears or goes away shifts the ones after it; they keep their history.
     size_t head = 0;
     while (head < n && head < m && _items[head].Graphic == _drawn[head].Graphic) ++head;
     size_t tail = 0;
     while (tail < n - head && tail < m - head && _items[n - 1 - tail].Graphic == _drawn[m - 1 - tail].Graphic)
         ++tail;
-    _shifted.assign(n, _frame);
+    _shifted.assign(n, {_frame, 0});
     for (size_t i = 0; i < n; ++i) {
-        size_t before = i < head ? i : i >= n - tail ? i + m - n : m;
-        if (sameClips && before < m && _items[i] == _drawn[before]) _shifted[i] = _changedAt[before];
+        const size_t before = i < head ? i : i >= n - tail ? i + m - n : m;
+        if (before >= m) continue;
+        const History& was = _history[before];
+        const int clip = _items[i].ClipIndex;
+        const bool sameClip =
+            clip < 0 || (static_cast<size_t>(clip) < _drawnClips.size() &&
+                         _clips[static_cast<size_t>(clip)] == _drawnClips[static_cast<size_t>(clip)]);
+        if (sameClip && _items[i] == _drawn[before]) {
+            _shifted[i] = was;
+        } else {
+            _shifted[i].StillBefore = _frame - was.ChangedAt - 1;
+        }
     }
     for (Layer& layer : _layers) {
         if (layer.Last <= head) continue;
@@ -201,7 +210,7 @@ void UICanvas::Track() {
             layer.Valid = false;
         }
     }
-    _changedAt.swap(_shifted);
+    _history.swap(_shifted);
     _drawn = _items;
     _drawnClips = _clips;
 }
@@ -276,9 +285,14 @@ void UICanvas::PickLayers() {
     }
 }
 
+bool UICanvas::Settled(size_t item) const {
+    const History& h = _history[item];
+    return _frame - h.ChangedAt >= std::clamp(h.StillBefore + 1, SettleFrames, SettleFramesAtMost);
+}
+
 bool UICanvas::Holds(const Layer& layer, size_t first, size_t last) const {
     for (size_t i = first; i < last; ++i) {
-        if (_changedAt[i] > layer.Frame) return false;
+        if (_history[i].ChangedAt > layer.Frame) return false;
     }
     return true;
 }

@@ -30,7 +30,7 @@ class UIGraphic;
 // the drawable's size at start and on every resize, and Render last in the frame (over the field).
 //
 // Most of a screen stands still while the match moves behind it, so the canvas draws the runs of
-// graphics that have not changed for SettleFrames frames once into cached layers (premultiplied
+// graphics that have stood still for a while once into cached layers (premultiplied
 // RGBA8 pictures of the viewport's size holding only the UI, never the field) and shows each with
 // one textured quad a frame; the graphics that keep changing (a fading panel, a vector redrawn
 // every frame) are drawn directly between the layers. Any change of a graphic (place, size, fade,
@@ -77,7 +77,11 @@ public:
     void Render();
 
     static constexpr size_t MaxLayers = 3;
+    // A graphic stands still once it has not changed for as many frames as it stood still before
+    // its last change, plus one (at least SettleFrames, at most SettleFramesAtMost): one that
+    // ticks every few frames stays drawn directly instead of redrawing its layer at each tick.
     static constexpr uint64_t SettleFrames = 2;
+    static constexpr uint64_t SettleFramesAtMost = 60;
     // Shorter runs of still graphics are drawn directly: a layer would cost more than it saves.
     static constexpr size_t MinLayerItems = 4;
     // On by default. Off draws every graphic every frame and frees the layers. When a layer
@@ -164,7 +168,12 @@ private:
     void Track();
     void Plan();
     void PickLayers();
-    bool Settled(size_t item) const { return _frame - _changedAt[item] >= SettleFrames; }
+    // When an item last changed, and for how many frames it had stood still before that.
+    struct History {
+        uint64_t ChangedAt = 0;
+        uint64_t StillBefore = 0;
+    };
+    bool Settled(size_t item) const;
     bool Holds(const Layer& layer, size_t first, size_t last) const;
     bool Shown(const Run& run) const {
         return run.Layer >= 0 && _layers[static_cast<size_t>(run.Layer)].Valid;
@@ -195,8 +204,8 @@ private:
     uint64_t _frame = 0;
     std::vector<Item> _drawn;
     std::vector<RectF> _drawnClips;
-    std::vector<uint64_t> _changedAt;
-    std::vector<uint64_t> _shifted;
+    std::vector<History> _history;
+    std::vector<History> _shifted;
     std::vector<Run> _runs;
     std::vector<Run> _plan;
     Layer _layers[MaxLayers];

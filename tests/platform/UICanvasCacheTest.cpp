@@ -265,8 +265,7 @@ TEST_F(UICanvasCacheTest, AnyChangeOfTheScreenShowsAtOnce) {
 TEST_F(UICanvasCacheTest, NewScreenSizeRedrawsTheLayers) {
     Settle();
     Resize(256, 144);
-    ExpectClose(Frame(), "frame");
-    for (int i = 0; i < 3; ++i) ExpectClose(Frame(), "frame");
+    for (int i = 0; i < 8; ++i) ExpectClose(Frame(), "frame " + std::to_string(i) + " at the new size");
     EXPECT_GE(cached->Canvas->LastFrame().CachedLayers, 1);
 }
 
@@ -284,6 +283,23 @@ TEST_F(UICanvasCacheTest, GraphicChangingEveryFrameIsDrawnBetweenLayers) {
     EXPECT_EQ(stats.CachedLayers, 2);
     EXPECT_EQ(stats.DirectItems, 1);
     EXPECT_EQ(stats.LayersRendered, 0);
+}
+
+TEST_F(UICanvasCacheTest, GraphicTickingEveryFewFramesDoesNotRedrawTheLayers) {
+    // A counter that steps every third frame: drawn directly, the layers around it drawn once.
+    Settle();
+    int rendered = 0;
+    for (int i = 0; i < 30; ++i) {
+        if (i % 3 == 0) {
+            Change([&](Side& s) {
+                s.Scene.Root().Find("Row")->GetComponent<UIImage>()->SetColor({0.03f * i, 1, 0.5f, 0.8f});
+            });
+        }
+        ExpectClose(Frame(), "frame " + std::to_string(i));
+        if (i > 0) rendered += cached->Canvas->LastFrame().LayersRendered;
+    }
+    EXPECT_EQ(rendered, 0);
+    EXPECT_EQ(cached->Canvas->LastFrame().CachedLayers, 2);
 }
 
 TEST_F(UICanvasCacheTest, TextureRedrawnEveryFrameFollowsWhenMarkedDirty) {
