@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Ovalisk::Platform {
@@ -25,13 +26,14 @@ constexpr GLint MainTextureUnit = 7;
 void UIBatcher::Begin() {
     for (size_t i = 0; i < _used; ++i) _batches[i]->Vertices.Clear();
     _used = 0;
+    _broken = false;
 }
 
 void UIBatcher::Add(const UIGraphic& graphic, const UIGraphicSection& section, const Mat4& toCanvas,
                     float alpha, int clipIndex) {
     if (!section.Vertices || section.Vertices->VertexCount() == 0 || !section.Mat) return;
     Batch* batch = _used > 0 ? _batches[_used - 1].get() : nullptr;
-    if (!batch || batch->Mat != section.Mat || batch->Tex != section.MainTexture ||
+    if (!batch || _broken || batch->Mat != section.Mat || batch->Tex != section.MainTexture ||
         batch->ClipIndex != clipIndex) {
         if (_used == _batches.size()) _batches.push_back(std::make_unique<Batch>());
         batch = _batches[_used++].get();
@@ -39,6 +41,7 @@ void UIBatcher::Add(const UIGraphic& graphic, const UIGraphicSection& section, c
         batch->Tex = section.MainTexture;
         batch->ClipIndex = clipIndex;
         batch->Vertices.Clear();
+        _broken = false;
     }
     const UIVertexList& src = *section.Vertices;
     uint32_t base = static_cast<uint32_t>(batch->Vertices.VertexCount());
@@ -69,10 +72,10 @@ bool UIBatcher::Upload(std::string& error) {
 }
 
 void UIBatcher::Draw(const Mat4& viewProj, const std::vector<RectF>& clips, Vec2 canvasSize,
-                     const int viewport[4]) const {
+                     const int viewport[4], size_t first, size_t last) const {
     const float sx = static_cast<float>(viewport[2]) / std::max(canvasSize.X, 1.0f);
     const float sy = static_cast<float>(viewport[3]) / std::max(canvasSize.Y, 1.0f);
-    for (size_t i = 0; i < _used; ++i) {
+    for (size_t i = first; i < std::min(last, _used); ++i) {
         const Batch& b = *_batches[i];
         if (!b.Gpu || b.Gpu->IndexCount() == 0) continue;
         if (b.ClipIndex >= 0) {
@@ -103,6 +106,20 @@ void UIBatcher::Draw(const Mat4& viewProj, const std::vector<RectF>& clips, Vec2
         b.Gpu->Draw();
     }
     glDisable(GL_SCISSOR_TEST);
+}
+
+RectF UIBatcher::Bounds(size_t first, size_t last) const {
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (size_t i = first; i < std::min(last, _used); ++i) {
+        const UIVertexList& list = _batches[i]->Vertices;
+        for (size_t k = 0; k < list.VertexCount(); ++k) {
+            Vec3 p = list.Vertex(k).Position;
+            x0 = std::min(x0, p.X), y0 = std::min(y0, p.Y);
+            x1 = std::max(x1, p.X), y1 = std::max(y1, p.Y);
+        }
+    }
+    if (x1 < x0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 }  // namespace Ovalisk::Platform

@@ -96,7 +96,11 @@ void UICanvas::Walk(bool rebuild) {
     _stack.clear();
     Node* root = GetNode();
     if (!root || !root->ActiveInHierarchy()) return;
-    _stack.push_back({root, Mat4::Identity(), 1.0f, -1, true, true});
+    UIRect* rootRect = UIRect::Of(root);
+    // Each node is laid out inside its parent's rectangle, handed down the walk, so that no node
+    // climbs the tree to find it.
+    _stack.push_back(
+        {root, Mat4::Identity(), rootRect ? rootRect->ParentRect() : RectF{}, 1.0f, -1, true, true});
     while (!_stack.empty()) {
         WalkEntry e = _stack.back();
         _stack.pop_back();
@@ -104,7 +108,8 @@ void UICanvas::Walk(bool rebuild) {
         if (n->IsDestroyed() || !n->ActiveSelf()) continue;
         UIRect* rect = UIRect::Of(n);
         if (!rect) continue;
-        Mat4 toCanvas = n == root ? Mat4::Identity() : e.ToCanvas * rect->ApplyLayout();
+        Mat4 toCanvas = n == root ? Mat4::Identity() : e.ToCanvas * rect->ApplyLayout(e.ParentRect);
+        const RectF own = rect->RectIn(e.ParentRect);
         float alpha = e.Alpha;
         bool blocks = e.Blocks, interactable = e.Interactable;
         if (auto* group = n->GetComponent<UICanvasGroup>(); group && group->IsLive()) {
@@ -114,19 +119,19 @@ void UICanvas::Walk(bool rebuild) {
         }
         for (UIGraphic* g = UIGraphic::FirstOn(n); g; g = g->NextOnNode()) {
             if (!g->IsLive()) continue;
-            if (rebuild && g->Rebuild()) ++_stats.MeshesRebuilt;
+            if (rebuild && g->Rebuild(own)) ++_stats.MeshesRebuilt;
             _items.push_back(
                 {g, toCanvas, alpha, g->Maskable ? e.ClipIndex : -1, blocks, interactable, g->Version()});
         }
         int clip = e.ClipIndex;
         if (auto* c = n->GetComponent<UIClip>(); c && c->IsLive() && n != root) {
-            RectF box = CanvasBounds(toCanvas, rect->Rect());
+            RectF box = CanvasBounds(toCanvas, own);
             if (clip >= 0) box = _clips[static_cast<size_t>(clip)].Intersect(box);
             _clips.push_back(box);
             clip = static_cast<int>(_clips.size()) - 1;
         }
         for (size_t i = n->ChildCount(); i-- > 0;) {
-            _stack.push_back({n->Child(i), toCanvas, alpha, clip, blocks, interactable});
+            _stack.push_back({n->Child(i), toCanvas, own, alpha, clip, blocks, interactable});
         }
     }
 }
@@ -163,17 +168,143 @@ bool UICanvas::IsOverUI(Vec2 screenPoint) {
     return Raycast(ScreenToCanvas(screenPoint)) != nullptr;
 }
 
-void UICanvas::Render() {
-    _stats = {};
-    Refresh();
-    _stats.Graphics = static_cast<int>(_items.size());
-    const std::shared_ptr<Material>& fallback = DefaultMaterial();
-    for (const Item& item : _items) {
-        if (item.Alpha > 0) item.Graphic->BeforeDraw();
+void UICanvas::SetCaching(bool on) {
+    _caching = on;
+    if (!on) DropLayers();
+}
+
+void UICanvas::DropLayers() {
+    for (Layer& layer : _layers) layer = Layer{};
+}
+
+void UICanvas::Track() {
+    ++_frame;
+    const size_t n = _items.size(), m = _drawn.size();
+    // A graphic that appears or goes away shifts the ones after it; they keep their history.
+    size_t head = 0;
+    while (head < n && head < m && _items[head].Graphic == _drawn[head].Graphic) ++head;
+    size_t tail = 0;
+    while (tail < n - head && tail < m - head && _items[n - 1 - tail].Graphic == _drawn[m - 1 - tail].Graphic)
+        ++tail;
+    _shifted.assign(n, {_frame, 0});
+    for (size_t i = 0; i < n; ++i) {
+        const size_t before = i < head ? i : i >= n - tail ? i + m - n : m;
+        if (before >= m) continue;
+        const History& was = _history[before];
+        const int clip = _items[i].ClipIndex;
+        const bool sameClip =
+            clip < 0 || (static_cast<size_t>(clip) < _drawnClips.size() &&
+                         _clips[static_cast<size_t>(clip)] == _drawnClips[static_cast<size_t>(clip)]);
+        if (sameClip && _items[i] == _drawn[before]) {
+            _shifted[i] = was;
+        } else {
+            _shifted[i].StillBefore = _frame - was.ChangedAt - 1;
+        }
     }
-    if (_composePending) {
-        _batcher->Begin();
-        for (const Item& item : _items) {
+    for (Layer& layer : _layers) {
+        if (layer.Last <= head) continue;
+        if (layer.First >= m - tail) {
+            layer.First = layer.First + n - m;
+            layer.Last = layer.Last + n - m;
+        } else {
+            layer.Valid = false;
+        }
+    }
+    _history.swap(_shifted);
+    _drawn = _items;
+    _drawnClips = _clips;
+}
+
+namespace {
+
+// Run.Layer while the runs are planned: a run of still items long enough for a layer, and one
+// of those chosen for a layer.
+constexpr int Candidate = -2;
+constexpr int Picked = -3;
+
+}  // namespace
+
+void UICanvas::Plan() {
+    _plan.clear();
+    const size_t n = _items.size();
+    if (!_caching || _layerWidth < 1 || _layerHeight < 1) {
+        if (n > 0) _plan.push_back({0, n});
+        return;
+    }
+    for (size_t i = 0; i < n;) {
+        size_t j = i + 1;
+        while (j < n && Settled(j) == Settled(i)) ++j;
+        _plan.push_back({i, j, Settled(i) && j - i >= MinLayerItems ? Candidate : -1});
+        i = j;
+    }
+    PickLayers();
+    // Runs without a layer next to each other draw as one.
+    size_t out = 0;
+    for (const Run& run : _plan) {
+        if (out > 0 && run.Layer < 0 && _plan[out - 1].Layer < 0) {
+            _plan[out - 1].Last = run.Last;
+        } else {
+            _plan[out++] = run;
+        }
+    }
+    _plan.resize(out);
+}
+
+void UICanvas::PickLayers() {
+    // The longest runs get the layers.
+    for (size_t k = 0; k < MaxLayers; ++k) {
+        Run* best = nullptr;
+        for (Run& run : _plan) {
+            if (run.Layer == Candidate && (!best || run.Last - run.First > best->Last - best->First))
+                best = &run;
+        }
+        if (!best) break;
+        best->Layer = Picked;
+    }
+    bool taken[MaxLayers] = {};
+    for (Run& run : _plan) {
+        if (run.Layer == Candidate) run.Layer = -1;
+        if (run.Layer != Picked) continue;
+        for (size_t k = 0; k < MaxLayers; ++k) {
+            const Layer& layer = _layers[k];
+            if (taken[k] || !layer.Valid || layer.First != run.First || layer.Last != run.Last ||
+                !Holds(layer, run.First, run.Last))
+                continue;
+            run.Layer = static_cast<int>(k);
+            taken[k] = true;
+            break;
+        }
+    }
+    for (Run& run : _plan) {
+        if (run.Layer != Picked) continue;
+        size_t k = 0;
+        while (taken[k]) ++k;
+        taken[k] = true;
+        _layers[k].Valid = false;
+        run.Layer = static_cast<int>(k);
+    }
+}
+
+bool UICanvas::Settled(size_t item) const {
+    const History& h = _history[item];
+    return _frame - h.ChangedAt >= std::clamp(h.StillBefore + 1, SettleFrames, SettleFramesAtMost);
+}
+
+bool UICanvas::Holds(const Layer& layer, size_t first, size_t last) const {
+    for (size_t i = first; i < last; ++i) {
+        if (_history[i].ChangedAt > layer.Frame) return false;
+    }
+    return true;
+}
+
+void UICanvas::Compose() {
+    const std::shared_ptr<Material>& fallback = DefaultMaterial();
+    _batcher->Begin();
+    for (Run& run : _runs) {
+        _batcher->Break();
+        run.FirstBatch = _batcher->Count();
+        for (size_t i = run.First; i < run.Last && !Shown(run); ++i) {
+            const Item& item = _items[i];
             if (item.Alpha <= 0) continue;
             if (item.ClipIndex >= 0) {
                 const RectF& c = _clips[static_cast<size_t>(item.ClipIndex)];
@@ -189,16 +320,122 @@ void UICanvas::Render() {
                 _batcher->Add(*item.Graphic, section, item.ToCanvas, item.Alpha, item.ClipIndex);
             }
         }
+        run.LastBatch = _batcher->Count();
+    }
+}
+
+bool UICanvas::RenderLayer(Run& run, const Mat4& viewProj) {
+    Layer& layer = _layers[static_cast<size_t>(run.Layer)];
+    if (!layer.Target) {
+        const std::shared_ptr<Material>& base = DefaultMaterial();
+        if (!base) return false;
+        layer.Target = RenderTarget::Create(_layerWidth, _layerHeight, TextureFormat::RGBA8, _error);
+        if (!layer.Target) return false;
+        // The layer holds colour already multiplied by coverage, as blending into a cleared
+        // target leaves it.
+        layer.Mat = std::make_unique<Material>(base->GetShader(), "UI Layer");
+        layer.Mat->Blend = BlendMode::Premultiplied;
+        layer.Mat->SetTexture(UIGraphic::MainTextureUniform, layer.Target->Color());
+        layer.Quad = std::make_unique<Mesh>();
+    }
+    GLfloat clear[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    layer.Target->Bind();
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const int vp[4] = {0, 0, _layerWidth, _layerHeight};
+    _batcher->Draw(viewProj, _clips, _size, vp, run.FirstBatch, run.LastBatch);
+    layer.Target->Unbind();
+    glClearColor(clear[0], clear[1], clear[2], clear[3]);
+
+    // The quad covers the whole pixels the run touched, so each pixel reads exactly its texel.
+    const RectF box = _batcher->Bounds(run.FirstBatch, run.LastBatch);
+    const float sx = static_cast<float>(_layerWidth) / _size.X,
+                sy = static_cast<float>(_layerHeight) / _size.Y;
+    auto pixel = [](float v, int limit) { return std::clamp(static_cast<int>(v), 0, limit); };
+    const int x0 = pixel(std::floor(box.X * sx), _layerWidth),
+              x1 = pixel(std::ceil((box.X + box.Width) * sx), _layerWidth);
+    const int y0 = pixel(std::floor(box.Y * sy), _layerHeight),
+              y1 = pixel(std::ceil((box.Y + box.Height) * sy), _layerHeight);
+    layer.Quad->Clear();
+    if (x1 > x0 && y1 > y0) {
+        Vec3 pos[4];
+        Vec4 uv[4];
+        const int xs[2] = {x0, x1}, ys[2] = {y0, y1};
+        for (int k = 0; k < 4; ++k) {
+            const float x = static_cast<float>(xs[k & 1]), y = static_cast<float>(ys[k >> 1]);
+            pos[k] = {x / sx, y / sy, 0};
+            uv[k] = {x / static_cast<float>(_layerWidth), y / static_cast<float>(_layerHeight), 0, 0};
+        }
+        const uint32_t indices[6] = {0, 1, 2, 2, 1, 3};
+        if (!layer.Quad->Upload({pos, {}, {uv, {}, {}, {}, {}}}, indices, _error)) return false;
+    }
+    layer.First = run.First;
+    layer.Last = run.Last;
+    layer.Frame = _frame;
+    layer.Valid = true;
+    return true;
+}
+
+void UICanvas::DrawLayer(const Layer& layer, const Mat4& viewProj) {
+    if (layer.Quad->IndexCount() == 0) return;
+    glDisable(GL_SCISSOR_TEST);
+    layer.Mat->Bind(viewProj);
+    layer.Quad->Draw();
+}
+
+void UICanvas::Render() {
+    _stats = {};
+    Refresh();
+    _stats.Graphics = static_cast<int>(_items.size());
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const int vp[4] = {viewport[0], viewport[1], viewport[2], viewport[3]};
+    if (!_caching || vp[2] != _layerWidth || vp[3] != _layerHeight) {
+        DropLayers();
+        _layerWidth = vp[2];
+        _layerHeight = vp[3];
+    }
+    Track();
+    Plan();
+    auto same = [](const Run& a, const Run& b) {
+        return a.First == b.First && a.Last == b.Last && a.Layer == b.Layer;
+    };
+    const bool replanned = !std::equal(_plan.begin(), _plan.end(), _runs.begin(), _runs.end(), same);
+    if (replanned) _runs.swap(_plan);
+    bool layersDue = false;
+    for (const Run& run : _runs) {
+        layersDue = layersDue || (run.Layer >= 0 && !Shown(run));
+        if (Shown(run)) continue;
+        for (size_t i = run.First; i < run.Last; ++i) {
+            if (_items[i].Alpha <= 0) continue;
+            _items[i].Graphic->BeforeDraw();
+            if (run.Layer < 0) ++_stats.DirectItems;
+        }
+    }
+    if (_composePending || replanned || layersDue) {
+        Compose();
         if (!_batcher->Upload(_error)) return;
         _composePending = false;
         _stats.Recomposed = true;
     }
     _stats.Batches = static_cast<int>(_batcher->Count());
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    const int vp[4] = {viewport[0], viewport[1], viewport[2], viewport[3]};
     Mat4 viewProj = Mat4::Orthographic(0, _size.X, 0, _size.Y, -1, 1);
-    _batcher->Draw(viewProj, _clips, _size, vp);
+    for (Run& run : _runs) {
+        if (run.Layer >= 0) {
+            Layer& layer = _layers[static_cast<size_t>(run.Layer)];
+            if (!layer.Valid && RenderLayer(run, viewProj)) ++_stats.LayersRendered;
+            if (layer.Valid) {
+                DrawLayer(layer, viewProj);
+                ++_stats.CachedLayers;
+                continue;
+            }
+            // Its batches are composed: this frame draws it directly, the next ones all.
+            _caching = false;
+        }
+        _batcher->Draw(viewProj, _clips, _size, vp, run.FirstBatch, run.LastBatch);
+    }
 }
 
 }  // namespace Ovalisk::Platform

@@ -8,6 +8,8 @@
 #include "platform/Input.h"
 #include "platform/Mat4.h"
 #include "platform/Material.h"
+#include "platform/Mesh.h"
+#include "platform/RenderTarget.h"
 #include "platform/Scene.h"
 #include "platform/Texture.h"
 #include "platform/UIRect.h"
@@ -26,6 +28,15 @@ class UIGraphic;
 // screens it is 1920 units wide (reference 1920 x 1080, following the width). Only nodes with a
 // UIRect take part; a node without one hides its subtree from the canvas. Call SetScreenSize with
 // the drawable's size at start and on every resize, and Render last in the frame (over the field).
+//
+// Most of a screen stands still while the match moves behind it, so the canvas draws the runs of
+// graphics that have stood still for a while once into cached layers (premultiplied
+// RGBA8 pictures of the viewport's size holding only the UI, never the field) and shows each with
+// one textured quad a frame; the graphics that keep changing (a fading panel, a vector redrawn
+// every frame) are drawn directly between the layers. Any change of a graphic (place, size, fade,
+// clip, version), of the clips or of the viewport's size redraws the layers it touches. A graphic
+// whose picture changes without a new version (a texture redrawn every frame) must call
+// SetMaterialDirty each frame, or it is shown as it was when its layer was drawn.
 class UICanvas : public Component {
 public:
     static constexpr float WideAspect = 1.7777778f;
@@ -65,6 +76,19 @@ public:
     // mapping the canvas onto its whole viewport.
     void Render();
 
+    static constexpr size_t MaxLayers = 3;
+    // A graphic stands still once it has not changed for as many frames as it stood still before
+    // its last change, plus one (at least SettleFrames, at most SettleFramesAtMost): one that
+    // ticks every few frames stays drawn directly instead of redrawing its layer at each tick.
+    static constexpr uint64_t SettleFrames = 2;
+    static constexpr uint64_t SettleFramesAtMost = 60;
+    // Shorter runs of still graphics are drawn directly: a layer would cost more than it saves.
+    static constexpr size_t MinLayerItems = 4;
+    // On by default. Off draws every graphic every frame and frees the layers. When a layer
+    // cannot be made, caching goes off and the reason is in LastError.
+    void SetCaching(bool on);
+    bool Caching() const { return _caching; }
+
     // One graphic as the last Refresh found it: placed on the canvas, faded, clipped.
     struct Item {
         UIGraphic* Graphic = nullptr;
@@ -87,6 +111,10 @@ public:
         int Batches = 0;
         int MeshesRebuilt = 0;
         bool Recomposed = false;
+        // Layers shown, layers drawn anew, and graphics drawn directly this frame.
+        int CachedLayers = 0;
+        int LayersRendered = 0;
+        int DirectItems = 0;
     };
     const FrameStats& LastFrame() const { return _stats; }
 
@@ -107,6 +135,8 @@ private:
     struct WalkEntry {
         Node* N;
         Mat4 ToCanvas;
+        // The parent's rectangle in its own space.
+        RectF ParentRect;
         float Alpha;
         int ClipIndex;
         bool Blocks;
@@ -116,6 +146,42 @@ private:
     // kept until the next Render composes the batches.
     bool Gather(bool rebuild);
     void Walk(bool rebuild);
+
+    // Consecutive items drawn one way: from layer `Layer`, or (-1) from the batches
+    // FirstBatch..LastBatch composed for them.
+    struct Run {
+        size_t First = 0, Last = 0;
+        int Layer = -1;
+        size_t FirstBatch = 0, LastBatch = 0;
+    };
+    // A cached picture of the items First..Last-1 as they were at frame Frame.
+    struct Layer {
+        std::unique_ptr<RenderTarget> Target;
+        std::unique_ptr<Material> Mat;
+        std::unique_ptr<Mesh> Quad;
+        size_t First = 0, Last = 0;
+        uint64_t Frame = 0;
+        bool Valid = false;
+    };
+    // Notes which items changed since the last Render, following items that only moved up or
+    // down the list because others appeared or went before them.
+    void Track();
+    void Plan();
+    void PickLayers();
+    // When an item last changed, and for how many frames it had stood still before that.
+    struct History {
+        uint64_t ChangedAt = 0;
+        uint64_t StillBefore = 0;
+    };
+    bool Settled(size_t item) const;
+    bool Holds(const Layer& layer, size_t first, size_t last) const;
+    bool Shown(const Run& run) const {
+        return run.Layer >= 0 && _layers[static_cast<size_t>(run.Layer)].Valid;
+    }
+    void Compose();
+    bool RenderLayer(Run& run, const Mat4& viewProj);
+    void DrawLayer(const Layer& layer, const Mat4& viewProj);
+    void DropLayers();
 
     Vec2 _screen{1, 1};
     Vec2 _size{2400, 1080};
@@ -133,6 +199,17 @@ private:
     std::vector<RectF> _previousClips;
     std::vector<WalkEntry> _stack;
     bool _composePending = true;
+
+    bool _caching = true;
+    uint64_t _frame = 0;
+    std::vector<Item> _drawn;
+    std::vector<RectF> _drawnClips;
+    std::vector<History> _history;
+    std::vector<History> _shifted;
+    std::vector<Run> _runs;
+    std::vector<Run> _plan;
+    Layer _layers[MaxLayers];
+    int _layerWidth = 0, _layerHeight = 0;
 };
 
 }  // namespace Ovalisk::Platform

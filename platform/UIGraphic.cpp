@@ -43,10 +43,9 @@ RectF UIGraphic::PixelAdjustedRect() const {
     return rect ? rect->Rect() : RectF{};
 }
 
-bool UIGraphic::Rebuild() {
-    RectF r = PixelAdjustedRect();
-    if (!_verticesDirty && r == _builtRect) return false;
-    _builtRect = r;
+bool UIGraphic::Rebuild(const RectF& rect) {
+    if (!_verticesDirty && rect == _builtRect) return false;
+    _builtRect = rect;
     _verticesDirty = false;
     _vertices.Clear();
     OnPopulateMesh(_vertices);

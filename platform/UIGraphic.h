@@ -52,7 +52,9 @@ public:
     void SetMaterialDirty() { ++_version; }
 
     // Refills the vertex list when it is dirty or the rectangle changed size; true if it did.
-    bool Rebuild();
+    bool Rebuild() { return Rebuild(PixelAdjustedRect()); }
+    // The same with the node's rectangle already known.
+    bool Rebuild(const RectF& rect);
     const UIVertexList& Vertices() const { return _vertices; }
     // Changes whenever the vertices, the material or the texture changed.
     uint64_t Version() const { return _version; }

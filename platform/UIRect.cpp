@@ -35,8 +35,7 @@ RectF UIRect::ParentRect() const {
     return parent ? parent->Rect() : RectF{};
 }
 
-RectF UIRect::Rect() const {
-    RectF p = ParentRect();
+RectF UIRect::RectIn(const RectF& p) const {
     float w = (AnchorMax.X - AnchorMin.X) * p.Width + SizeDelta.X;
     float h = (AnchorMax.Y - AnchorMin.Y) * p.Height + SizeDelta.Y;
     return {-Pivot.X * w, -Pivot.Y * h, w, h};
@@ -65,16 +64,15 @@ void UIRect::Stretch() {
     AnchoredPosition = {0, 0};
 }
 
-Vec2 UIRect::LocalPivotPosition() const {
-    RectF p = ParentRect();
+Vec2 UIRect::PivotIn(const RectF& p) const {
     float ax = AnchorMin.X + (AnchorMax.X - AnchorMin.X) * Pivot.X;
     float ay = AnchorMin.Y + (AnchorMax.Y - AnchorMin.Y) * Pivot.Y;
     return {p.X + ax * p.Width + AnchoredPosition.X, p.Y + ay * p.Height + AnchoredPosition.Y};
 }
 
-Mat4 UIRect::ApplyLayout() {
+Mat4 UIRect::ApplyLayout(const RectF& parent) {
     Node* node = GetNode();
-    Vec2 at = LocalPivotPosition();
+    Vec2 at = PivotIn(parent);
     node->LocalPosition = {at.X, at.Y, 0};
     return node->LocalMatrix();
 }

@@ -43,7 +43,9 @@ public:
     static UIRect* Of(const Node* node);
 
     // The rectangle in the node's own space (the pivot at the origin, before rotation and scale).
-    RectF Rect() const;
+    RectF Rect() const { return RectIn(ParentRect()); }
+    // The same inside a parent rectangle already known (a walk down the tree has it at hand).
+    RectF RectIn(const RectF& parent) const;
     // The parent's rectangle in the parent's own space; empty at the origin without a UI parent.
     RectF ParentRect() const;
     // Width and height of Rect().
@@ -55,10 +57,12 @@ public:
     // Anchors (0, 0)-(1, 1) with zero size delta and position: the node fills its parent.
     void Stretch();
     // Where the pivot sits in the parent's space.
-    Vec2 LocalPivotPosition() const;
+    Vec2 LocalPivotPosition() const { return PivotIn(ParentRect()); }
+    Vec2 PivotIn(const RectF& parent) const;
 
     // Writes LocalPosition from the layout and returns the node's matrix (own space to parent).
-    Mat4 ApplyLayout();
+    Mat4 ApplyLayout() { return ApplyLayout(ParentRect()); }
+    Mat4 ApplyLayout(const RectF& parent);
     // Own space to the canvas's space (the space of the nearest UICanvas above, or the topmost
     // UI ancestor); lays out the chain on the way.
     Mat4 LocalToCanvas();
