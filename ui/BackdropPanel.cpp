@@ -132,8 +132,10 @@ void BackdropPanel::LateUpdate(float) {
     if (live != box->BackdropTex) {
         box->BackdropTex = std::move(live);
         box->SetVerticesDirty();
-        box->SetMaterialDirty();
     }
+    // The live picture changes every frame behind the same texture: the canvas must draw this
+    // panel anew each frame rather than keep it in a cached layer.
+    box->SetMaterialDirty();
 }
 
 void BackdropPanel::OnDisable() {
