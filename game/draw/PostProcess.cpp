@@ -20,6 +20,14 @@ Platform::Vec2 TexelOf(const Platform::RenderTarget& t) {
     return {1.0f / static_cast<float>(t.Width()), 1.0f / static_cast<float>(t.Height())};
 }
 
+int BytesPerTexel(Platform::TextureFormat format) {
+    return format == Platform::TextureFormat::RGBA16F ? 8 : format == Platform::TextureFormat::R8 ? 1 : 4;
+}
+
+int64_t TexelsOf(const Platform::RenderTarget& t) {
+    return static_cast<int64_t>(t.Width()) * t.Height();
+}
+
 std::unique_ptr<Platform::Material> LoadMaterial(const std::string& name, std::string& error) {
     auto shader = Platform::Shader::Load(name, error);
     if (!shader) return nullptr;
@@ -91,7 +99,22 @@ void PostProcess::Begin(int width, int height, Platform::Vec4 clear) {
     Platform::Renderer::Clear(clear);
 }
 
+void PostProcess::Count(int64_t texels, int bytesPerTexel, bool written) {
+    (written ? _traffic.TexelsWritten : _traffic.TexelsRead) += texels;
+    (written ? _traffic.BytesWritten : _traffic.BytesRead) += texels * bytesPerTexel;
+}
+
+void PostProcess::CountRead(const Platform::RenderTarget& source) {
+    Count(TexelsOf(source), BytesPerTexel(source.Format()), false);
+}
+
+void PostProcess::CountWrite(const Platform::RenderTarget& target) {
+    Count(TexelsOf(target), BytesPerTexel(target.Format()), true);
+    ++_traffic.Passes;
+}
+
 void PostProcess::Pass(Platform::RenderTarget& target) {
+    CountWrite(target);
     target.Bind();
     _renderer.DrawFullScreen(*_bloom);
     target.Unbind();
@@ -102,6 +125,7 @@ void PostProcess::End() {
     _inFrame = false;
     _hdr->Unbind();
     glDisable(GL_BLEND);
+    _traffic = {};
 
     const auto& bloom = Profile.Bloom;
     const Platform::RenderTarget* result = nullptr;
@@ -111,11 +135,13 @@ void PostProcess::End() {
         _bloom->SetInt("uMode", Prefilter);
         _bloom->SetTexture("uSource", _hdr->Color());
         _bloom->SetVec2("uTexel", TexelOf(*_hdr));
+        CountRead(*_hdr);
         Pass(*_down[0]);
         _bloom->SetInt("uMode", Down);
         for (size_t i = 1; i < _down.size(); ++i) {
             _bloom->SetTexture("uSource", _down[i - 1]->Color());
             _bloom->SetVec2("uTexel", TexelOf(*_down[i - 1]));
+            CountRead(*_down[i - 1]);
             Pass(*_down[i]);
         }
         // Back up the chain: each level takes the enlarged coarser result over its own blur.
@@ -125,6 +151,8 @@ void PostProcess::End() {
             _bloom->SetTexture("uSource", result->Color());
             _bloom->SetTexture("uFine", _down[i]->Color());
             _bloom->SetVec2("uTexel", TexelOf(*result));
+            CountRead(*result);
+            CountRead(*_down[i]);
             Pass(*_up[i]);
             result = _up[i].get();
         }
@@ -138,6 +166,10 @@ void PostProcess::End() {
     _composite->SetFloat("uVignetteIntensity", vignette.Intensity);
     _composite->SetFloat("uVignetteSmoothness", vignette.Smoothness);
     _composite->SetVec4("uVignetteColor", vignette.Color);
+    CountRead(*_hdr);
+    if (result) CountRead(*result);
+    Count(TexelsOf(*_hdr), 4, true);
+    ++_traffic.Passes;
     _renderer.DrawFullScreen(*_composite);
 }
 

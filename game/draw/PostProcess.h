@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,18 @@ struct PostProcessProfile {
 // into the bound framebuffer (Available() false, Error() says why).
 class PostProcess : public Platform::Component {
 public:
+    // The memory traffic of one End(), counted as a tiler or a software rasteriser pays it: every
+    // texel of each texture a pass samples is read once, and every texel of its target written
+    // once (the framebuffer bound before Begin is taken as RGBA8).
+    struct Traffic {
+        int Passes = 0;
+        int64_t TexelsRead = 0;
+        int64_t TexelsWritten = 0;
+        int64_t BytesRead = 0;
+        int64_t BytesWritten = 0;
+        int64_t Bytes() const { return BytesRead + BytesWritten; }
+    };
+
     static constexpr const char* NodeName = "PostProcess";
     // Bloom levels stop before the smaller side would fall below this many pixels.
     static constexpr int MinLevelSize = 2;
@@ -72,16 +85,21 @@ public:
     // The frame's high-dynamic-range picture (nullptr in the fallback or before the first Begin).
     const Platform::RenderTarget* Hdr() const { return _hdr.get(); }
     int LevelCount() const { return static_cast<int>(_down.size()); }
+    const Traffic& LastTraffic() const { return _traffic; }
 
 private:
     bool Prepare(int width, int height);
     bool BuildChain(int width, int height);
     void Pass(Platform::RenderTarget& target);
+    void Count(int64_t texels, int bytesPerTexel, bool written);
+    void CountRead(const Platform::RenderTarget& source);
+    void CountWrite(const Platform::RenderTarget& target);
 
     bool _tried = false;
     bool _available = false;
     bool _inFrame = false;
     std::string _error;
+    Traffic _traffic;
     std::unique_ptr<Platform::Material> _bloom;
     std::unique_ptr<Platform::Material> _composite;
     std::unique_ptr<Platform::RenderTarget> _hdr;
