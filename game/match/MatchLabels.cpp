@@ -83,6 +83,12 @@ MatchLabels::Label& MatchLabels::NewText(std::string_view font, float size, uint
     return *_labels.back();
 }
 
+bool MatchLabels::Warm(Label& label, std::string_view sample) {
+    label.Text.SetText(sample);
+    std::string error;
+    return label.Text.Sync(error);
+}
+
 void MatchLabels::Clear() {
     _labels.clear();
     Back.Clear();
