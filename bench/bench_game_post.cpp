@@ -3,10 +3,14 @@
 // window, then a glFinish so the software driver's rasterising is inside the timing. The plain
 // variant draws the same field straight into the window. Alongside: the bloom chain's share of the
 // frame (timed apart with a glFinish between the field and the chain), the chain's memory traffic
-// as the stage counts it, and heap allocations per frame.
+// as the stage counts it, and heap allocations per frame. The software driver rasterises on its own
+// threads, so besides wall time the frame and the chain are measured in CPU time of the whole
+// process, which a loaded machine disturbs much less.
 
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -36,6 +40,36 @@ namespace {
 using namespace Ovalisk;
 using Clock = std::chrono::steady_clock;
 
+// CPU seconds of every thread of the process, the driver's rasterisers included.
+double ProcessCpu() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// Wall and process CPU seconds of a stretch of work.
+struct Cost {
+    double Wall = 0;
+    double Cpu = 0;
+    Cost& operator+=(const Cost& c) {
+        Wall += c.Wall;
+        Cpu += c.Cpu;
+        return *this;
+    }
+};
+
+class Timer {
+public:
+    Timer() : _wall(Clock::now()), _cpu(ProcessCpu()) {}
+    Cost Elapsed() const {
+        return {std::chrono::duration<double>(Clock::now() - _wall).count(), ProcessCpu() - _cpu};
+    }
+
+private:
+    Clock::time_point _wall;
+    double _cpu;
+};
+
 constexpr int Width = 2400;
 constexpr int Height = 1080;
 constexpr float FrameDt = 1.0f / 60;
@@ -53,10 +87,6 @@ Platform::Window& SharedWindow() {
         return w;
     }();
     return *window;
-}
-
-double Seconds(Clock::time_point from, Clock::time_point to) {
-    return std::chrono::duration<double>(to - from).count();
 }
 
 // A match of the last level some seconds in, the player linked out from each own cell, on the
@@ -77,9 +107,9 @@ public:
         if (_view->Ended()) Start();
     }
 
-    // Draws the frame into the window and waits for the driver; returns the seconds spent in the
-    // bloom chain (0 without post-processing).
-    double Draw(bool post) {
+    // Draws the frame into the window and waits for the driver; returns the cost of the bloom
+    // chain and composite (nothing without post-processing).
+    Cost Draw(bool post) {
         SharedWindow().BindFramebuffer();
         if (post) _post->Begin(Width, Height, _cam->Background);
         if (!post) Platform::Renderer::Clear(_cam->Background);
@@ -87,11 +117,11 @@ public:
         Game::MatchLabels::SubmitAll(_renderer);
         _renderer.Flush(*_cam);
         glFinish();
-        if (!post) return 0;
-        const Clock::time_point chain = Clock::now();
+        if (!post) return {};
+        const Timer chain;
         _post->End();
         glFinish();
-        return Seconds(chain, Clock::now());
+        return chain.Elapsed();
     }
 
     const Game::PostProcess& Post() const { return *_post; }
@@ -128,22 +158,25 @@ void Run(benchmark::State& state, bool post) {
         state.SkipWithError(("no post-processing: " + stage.Post().Error()).c_str());
         return;
     }
-    double chain = 0;
-    double total = 0;
+    Cost chain;
+    Cost total;
     const long long before = Bench::Allocations();
     for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
+        const Timer frame;
         stage.Step();
         chain += stage.Draw(post);
-        total += Seconds(start, Clock::now());
+        total += frame.Elapsed();
     }
     const double frames = static_cast<double>(state.iterations());
-    state.counters["fps"] = frames / total;
+    state.counters["fps"] = frames / total.Wall;
+    state.counters["cpu_ms"] = 1000 * total.Cpu / frames;
     state.counters["allocs/frame"] = static_cast<double>(Bench::Allocations() - before) / frames;
     if (!post) return;
     const Game::PostProcess::Traffic& traffic = stage.Post().LastTraffic();
-    state.counters["chain_share_%"] = 100 * chain / total;
-    state.counters["chain_ms"] = 1000 * chain / frames;
+    state.counters["chain_share_%"] = 100 * chain.Wall / total.Wall;
+    state.counters["chain_ms"] = 1000 * chain.Wall / frames;
+    state.counters["chain_cpu_share_%"] = 100 * chain.Cpu / total.Cpu;
+    state.counters["chain_cpu_ms"] = 1000 * chain.Cpu / frames;
     state.counters["chain_MB"] = static_cast<double>(traffic.Bytes()) / 1e6;
     state.counters["chain_Mtexels"] = static_cast<double>(traffic.TexelsRead + traffic.TexelsWritten) / 1e6;
     state.counters["passes"] = traffic.Passes;
