@@ -58,9 +58,10 @@ public:
 
     // Lays `label` out, builds and uploads it once with `sample` as its text, so that its lists,
     // its GPU buffers and the font's glyphs are ready for any text no longer than the sample: a
-    // label made at set-up and given its texts mid-match then costs no allocation. Needs the GL
-    // context; false when the upload failed.
-    bool Warm(Label& label, std::string_view sample);
+    // label made at set-up and given its texts mid-match then costs no allocation. The label then
+    // shows `text`, or keeps the sample when that is empty. Needs the GL context; false when an
+    // upload failed.
+    bool Warm(Label& label, std::string_view sample, std::string_view text = {});
 
     // Drops every label (the references handed out die with them) and the back shapes.
     void Clear();

@@ -155,7 +155,10 @@ void MatchRenderer::WarmLabels() {
     static constexpr std::string_view AllDigits = "+-0123456789?";
     static constexpr std::string_view CellSample = "8888";
     static constexpr std::string_view FloaterSample = "+8888";
-    for (CellFx& fx : _cfx) _labels->Warm(*fx.Label, CellSample);
+    for (size_t i = 0; i < _cfx.size(); ++i) {
+        const NumberText number('\0', static_cast<int>(_world->Cells[i].Energy));
+        _labels->Warm(*_cfx[i].Label, CellSample, number.View());
+    }
     for (int i = 0; i < MaxFloaters; ++i) {
         MatchLabels::Label& label = _labels->NewText("Num", 40, Theme::White, NumberEffect());
         label.Visible = false;
