@@ -136,7 +136,8 @@ private:
         Core::World& w = *_view->World();
         for (Core::Cell& c : w.Cells) {
             if (c.Faction != Core::Fac::Player) continue;
-            if (Core::Cell* target = w.CellNear(c.X, c.Y, 400, &c)) w.CreateTentacle(c, *target, Core::Fac::Player);
+            if (Core::Cell* target = w.CellNear(c.X, c.Y, 400, &c))
+                w.CreateTentacle(c, *target, Core::Fac::Player);
         }
         for (int i = 0; i < 4 * 60 && !_view->Ended(); ++i) _view->Frame(FrameDt);
     }

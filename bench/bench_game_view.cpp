@@ -144,13 +144,15 @@ WholeMatch PlayWholeMatch() {
     Platform::Camera cam;
     cam.SetViewport(1600, 720);
     cam.OrthoHalfHeight = 380;
-    Game::GameView* view = Game::GameView::Create(scene.Root(), Core::Levels::All()[LastLevel], cam, false, true);
+    Game::GameView* view =
+        Game::GameView::Create(scene.Root(), Core::Levels::All()[LastLevel], cam, false, true);
     bool over = false;
     view->OnEnded.Subscribe([&over](int, float) { over = true; });
     Core::World& w = *view->World();
     for (Core::Cell& c : w.Cells) {
         if (c.Faction != Core::Fac::Player) continue;
-        if (Core::Cell* target = w.CellNear(c.X, c.Y, 400, &c)) w.CreateTentacle(c, *target, Core::Fac::Player);
+        if (Core::Cell* target = w.CellNear(c.X, c.Y, 400, &c))
+            w.CreateTentacle(c, *target, Core::Fac::Player);
     }
     constexpr int MaxFrames = 60 * 60 * 10;
     WholeMatch match;

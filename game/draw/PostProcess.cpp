@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "platform/Material.h"
 #include "platform/Mat4.h"
+#include "platform/Material.h"
 #include "platform/Node.h"
 #include "platform/RenderTarget.h"
 #include "platform/Scene.h"
