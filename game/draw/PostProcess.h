@@ -54,7 +54,8 @@ class PostProcess : public Platform::Component {
 public:
     // The memory traffic of one End(), counted as a tiler or a software rasteriser pays it: every
     // texel of each texture a pass samples is read once, and every texel of its target written
-    // once (the framebuffer bound before Begin is taken as RGBA8).
+    // once (and read too when the pass blends over it); the framebuffer bound before Begin is
+    // taken as RGBA8.
     struct Traffic {
         int Passes = 0;
         int64_t TexelsRead = 0;
