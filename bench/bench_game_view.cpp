@@ -2,7 +2,9 @@
 // sub-stepped simulation with its computer opponents, the end check, the camera and - in the
 // drawing variant - every draw call into the batches and labels, with their upload. The GPU's own
 // work is not part of it (nothing is flushed or presented). Alongside: heap allocations per frame
-// once warmed up, counted by a replaced global operator new, and the frame's vertex count.
+// once warmed up, counted by a replaced global operator new, and the frame's vertex count. The
+// whole-match variant plays drawn matches of that level from their first frame to the end notice
+// and counts every allocation of every frame.
 
 #include <benchmark/benchmark.h>
 
@@ -127,7 +129,77 @@ void BM_GameViewFrameDrawn(benchmark::State& state) {
     Run(state, true);
 }
 
+struct WholeMatch {
+    int Frames = 0;
+    // From the decisive frame to the end notice.
+    int EndFrames = 0;
+    long long PlayAllocations = 0;
+    long long EndAllocations = 0;
+};
+
+// One match from set-up to the end notice, the player linked out from each own cell at the start
+// and then left to the opponents; set-up is not counted.
+WholeMatch PlayWholeMatch() {
+    Platform::Scene scene;
+    Platform::Camera cam;
+    cam.SetViewport(1600, 720);
+    cam.OrthoHalfHeight = 380;
+    Game::GameView* view =
+        Game::GameView::Create(scene.Root(), Core::Levels::All()[LastLevel], cam, false, true);
+    bool over = false;
+    view->OnEnded.Subscribe([&over](int, float) { over = true; });
+    Core::World& w = *view->World();
+    for (Core::Cell& c : w.Cells) {
+        if (c.Faction != Core::Fac::Player) continue;
+        if (Core::Cell* target = w.CellNear(c.X, c.Y, 400, &c))
+            w.CreateTentacle(c, *target, Core::Fac::Player);
+    }
+    constexpr int MaxFrames = 60 * 60 * 10;
+    WholeMatch match;
+    while (!over && match.Frames < MaxFrames) {
+        const long long before = Ovalisk::Bench::Allocations();
+        view->Frame(FrameDt);
+        const long long made = Ovalisk::Bench::Allocations() - before;
+        ++match.Frames;
+        if (view->Ended()) {
+            ++match.EndFrames;
+            match.EndAllocations += made;
+        } else {
+            match.PlayAllocations += made;
+        }
+    }
+    view->GetNode()->Destroy();
+    scene.FlushDestroyed();
+    return match;
+}
+
+void BM_GameViewWholeMatchDrawn(benchmark::State& state) {
+    if (SharedWindow() == nullptr) {
+        state.SkipWithError("no GLES 3.0 context for the drawing variant");
+        return;
+    }
+    // The game has played its menu's demo match before any real one: the process-wide caches of
+    // the drawing are warm.
+    PlayWholeMatch();
+    WholeMatch sum;
+    for (auto _ : state) {
+        const WholeMatch match = PlayWholeMatch();
+        sum.Frames += match.Frames;
+        sum.EndFrames += match.EndFrames;
+        sum.PlayAllocations += match.PlayAllocations;
+        sum.EndAllocations += match.EndAllocations;
+    }
+    const double matches = static_cast<double>(state.iterations());
+    state.counters["frames/match"] = sum.Frames / matches;
+    state.counters["end_frames/match"] = sum.EndFrames / matches;
+    state.counters["play_allocs/match"] = static_cast<double>(sum.PlayAllocations) / matches;
+    state.counters["end_allocs/match"] = static_cast<double>(sum.EndAllocations) / matches;
+    state.counters["allocs/frame"] =
+        static_cast<double>(sum.PlayAllocations + sum.EndAllocations) / sum.Frames;
+}
+
 BENCHMARK(BM_GameViewFrameHeadless)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameViewFrameDrawn)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameViewWholeMatchDrawn)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -43,12 +43,20 @@ void Reserve(TextGeometry::Part& part, size_t quads) {
     part.Indices.reserve(quads * 6);
 }
 
-// The part of `page` among the first `used` ones, else the next emptied part claimed for it.
+// The part of `page` among the first `used` ones, else the next emptied part (or a spare one)
+// claimed for it.
 TextGeometry::Part& PartFor(TextGeometry& geometry, size_t& used, int page, size_t quads) {
     for (size_t i = 0; i < used; ++i) {
         if (geometry.Parts[i].Page == page) return geometry.Parts[i];
     }
-    if (used == geometry.Parts.size()) geometry.Parts.emplace_back();
+    if (used == geometry.Parts.size()) {
+        if (geometry.Spare.empty()) {
+            geometry.Parts.emplace_back();
+        } else {
+            geometry.Parts.push_back(std::move(geometry.Spare.back()));
+            geometry.Spare.pop_back();
+        }
+    }
     TextGeometry::Part& part = geometry.Parts[used++];
     part.Page = page;
     Reserve(part, quads);
@@ -145,7 +153,10 @@ void TextMeshBuilder::Build(const TextLayoutResult& layout, Font& font, const Te
         for (uint32_t index : {0u, 1u, 2u, 0u, 2u, 3u}) part.Indices.push_back(first + index);
         ++geometry.QuadCount;
     }
-    geometry.Parts.erase(geometry.Parts.begin() + static_cast<std::ptrdiff_t>(used), geometry.Parts.end());
+    while (geometry.Parts.size() > used) {
+        geometry.Spare.push_back(std::move(geometry.Parts.back()));
+        geometry.Parts.pop_back();
+    }
     std::sort(geometry.Parts.begin(), geometry.Parts.end(),
               [](const auto& a, const auto& b) { return a.Page < b.Page; });
 }

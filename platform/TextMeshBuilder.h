@@ -64,6 +64,9 @@ struct TextGeometry {
         MeshStreams Streams() const;
     };
     std::vector<Part> Parts;
+    // Parts a rebuild no longer needed, emptied but keeping their streams' storage for the next
+    // text that lands on more pages.
+    std::vector<Part> Spare;
     // Quads made (blanks and glyphs the font could not render make none).
     int QuadCount = 0;
 };
@@ -73,8 +76,9 @@ class TextMeshBuilder {
 public:
     static TextGeometry Build(const TextLayoutResult& layout, Font& font, const TextColors& colors,
                               const TextEffect& effect = {});
-    // The same into `out`, replacing its contents but keeping the storage of its parts' streams,
-    // so a label rebuilt every frame (a fading colour) allocates nothing once they have grown.
+    // The same into `out`, replacing its contents but keeping the storage of its parts' streams
+    // (parts no longer needed wait in Spare), so a label rebuilt every frame (a fading colour, a
+    // text that comes and goes) allocates nothing once they have grown.
     static void Build(const TextLayoutResult& layout, Font& font, const TextColors& colors,
                       const TextEffect& effect, TextGeometry& out);
     // RGBA 0..1 packed as RGBA8 with r in the lowest byte (values outside 0..1 are clamped).

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Mesh.h"
 #include "platform/Renderer.h"
 #include "platform/Vector.h"
 
@@ -35,9 +37,12 @@ struct PostProcessProfile {
 };
 
 // The global post-processing volume on the node "PostProcess" and the stage that applies it: the
-// world is drawn into a half-float (RGBA16F) target, bright parts are extracted and blurred down
-// and back up a chain of half-size levels, then scene, bloom and vignette are composited into the
-// framebuffer that was bound when the frame began.
+// world is drawn into a half-float (RGBA16F) target; its bright parts are extracted at a quarter of
+// the screen's width and height, blurred down a chain of half-size levels and back up it in place
+// (each level blends the enlarged coarser one over itself), then scene, bloom and vignette are
+// composited into the framebuffer that was bound when the frame began, in one lookup of each per
+// pixel. Starting at a quarter rather than at half size keeps the look - the first level takes the
+// share of the glow a half-size one would have had - for a fraction of the memory traffic.
 //
 //     post->Begin(width, height, camera.Background);
 //     VectorBatch::SubmitAll(renderer); renderer.Flush(camera);
@@ -47,10 +52,28 @@ struct PostProcessProfile {
 // into the bound framebuffer (Available() false, Error() says why).
 class PostProcess : public Platform::Component {
 public:
+    // The memory traffic of one End(), counted as a tiler or a software rasteriser pays it: every
+    // texel of each texture a pass samples is read once, and every texel of its target written
+    // once (and read too when the pass blends over it); the framebuffer bound before Begin is
+    // taken as RGBA8.
+    struct Traffic {
+        int Passes = 0;
+        int64_t TexelsRead = 0;
+        int64_t TexelsWritten = 0;
+        int64_t BytesRead = 0;
+        int64_t BytesWritten = 0;
+        int64_t Bytes() const { return BytesRead + BytesWritten; }
+    };
+
     static constexpr const char* NodeName = "PostProcess";
-    // Bloom levels stop before the smaller side would fall below this many pixels.
+    // The first bloom level has 1/FirstLevelDivisor of the screen's width and height; the levels
+    // stop before the smaller side would fall below MinLevelSize pixels.
+    static constexpr int FirstLevelDivisor = 4;
     static constexpr int MinLevelSize = 2;
-    static constexpr int MaxLevels = 8;
+    static constexpr int MaxLevels = 7;
+    // Cells of the composite's grid, across and up, at whose corners the vignette is worked out.
+    static constexpr int GridColumns = 32;
+    static constexpr int GridRows = 16;
 
     // The scene's volume, created on first call with priority 10 and the default profile.
     static PostProcess* Setup(Platform::Scene& scene);
@@ -71,22 +94,37 @@ public:
     const std::string& Error() const { return _error; }
     // The frame's high-dynamic-range picture (nullptr in the fallback or before the first Begin).
     const Platform::RenderTarget* Hdr() const { return _hdr.get(); }
-    int LevelCount() const { return static_cast<int>(_down.size()); }
+    int LevelCount() const { return static_cast<int>(_levels.size()); }
+    const Traffic& LastTraffic() const { return _traffic; }
 
 private:
     bool Prepare(int width, int height);
     bool BuildChain(int width, int height);
     void Pass(Platform::RenderTarget& target);
+    void BlurChain();
+    void Composite();
+    // The bloom the composite adds: the finished chain, or the first level alone on a screen too
+    // small for a second, or none.
+    const Platform::RenderTarget* FinishedBloom() const;
+    // The composite's screen grid, made once; false (and Error() set) when it could not be.
+    bool BuildGrid();
+    void Count(int64_t texels, int bytesPerTexel, bool written);
+    void CountRead(const Platform::RenderTarget& source);
+    void CountWrite(const Platform::RenderTarget& target);
 
     bool _tried = false;
     bool _available = false;
     bool _inFrame = false;
     std::string _error;
+    Traffic _traffic;
     std::unique_ptr<Platform::Material> _bloom;
     std::unique_ptr<Platform::Material> _composite;
     std::unique_ptr<Platform::RenderTarget> _hdr;
-    std::vector<std::unique_ptr<Platform::RenderTarget>> _down;
-    std::vector<std::unique_ptr<Platform::RenderTarget>> _up;
+    // Finest first; on the way back up each level is overwritten by the bloom from it downwards.
+    std::vector<std::unique_ptr<Platform::RenderTarget>> _levels;
+    // The finished bloom, the first level's size.
+    std::unique_ptr<Platform::RenderTarget> _result;
+    Platform::Mesh _grid;
     Platform::Renderer _renderer;
 };
 

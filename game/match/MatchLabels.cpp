@@ -83,6 +83,15 @@ MatchLabels::Label& MatchLabels::NewText(std::string_view font, float size, uint
     return *_labels.back();
 }
 
+bool MatchLabels::Warm(Label& label, std::string_view sample, std::string_view text) {
+    label.Text.SetText(sample);
+    std::string error;
+    bool ok = label.Text.Sync(error);
+    if (text.empty()) return ok;
+    label.Text.SetText(text);
+    return label.Text.Sync(error) && ok;
+}
+
 void MatchLabels::Clear() {
     _labels.clear();
     Back.Clear();

@@ -56,6 +56,13 @@ public:
     // 240 wide and 1.4 x size high. Without the font the label exists but draws nothing.
     Label& NewText(std::string_view font, float size, uint32_t color, const Platform::TextEffect& effect);
 
+    // Lays `label` out, builds and uploads it once with `sample` as its text, so that its lists,
+    // its GPU buffers and the font's glyphs are ready for any text no longer than the sample: a
+    // label made at set-up and given its texts mid-match then costs no allocation. The label then
+    // shows `text`, or keeps the sample when that is empty. Needs the GL context; false when an
+    // upload failed.
+    bool Warm(Label& label, std::string_view sample, std::string_view text = {});
+
     // Drops every label (the references handed out die with them) and the back shapes.
     void Clear();
 

@@ -71,8 +71,8 @@ MatchRenderer::MatchRenderer(GameView& view) : _view(view), _rng(Core::Rng::From
     _sparks.reserve(512);
     _flashes.reserve(64);
     _bits.reserve(128);
-    _floaters.reserve(64);
-    _floaterPool.reserve(64);
+    _floaters.reserve(MaxFloaters);
+    _floaterPool.reserve(MaxFloaters);
     _rainbowAt = [this](float d) { return Theme::SkinColor(Theme::CurrentSkin(), d * 0.004f + _view._t); };
     Platform::Node* parent = view.GetNode();
     if (parent == nullptr) return;
@@ -144,8 +144,32 @@ void MatchRenderer::Setup() {
     _bubbleText = &_labels->NewText("BodyBold", 24, Theme::White, {});
     _bubbleText->Visible = false;
     _bubbleText->OverBack = true;
+    WarmLabels();
     Subscribe();
     DrawBackground();
+}
+
+// Everything a match frame would otherwise make on first use: the floating numbers' labels, the
+// cells' label buffers, the digits' glyphs and the atlas rectangles of every faction's look.
+void MatchRenderer::WarmLabels() {
+    static constexpr std::string_view AllDigits = "+-0123456789?";
+    static constexpr std::string_view CellSample = "8888";
+    static constexpr std::string_view FloaterSample = "+8888";
+    for (size_t i = 0; i < _cfx.size(); ++i) {
+        const NumberText number('\0', static_cast<int>(_world->Cells[i].Energy));
+        _labels->Warm(*_cfx[i].Label, CellSample, number.View());
+    }
+    for (int i = 0; i < MaxFloaters; ++i) {
+        MatchLabels::Label& label = _labels->NewText("Num", 40, Theme::White, NumberEffect());
+        label.Visible = false;
+        _labels->Warm(label, i == 0 ? AllDigits : FloaterSample);
+        _floaterPool.push_back(&label);
+    }
+    for (int faction = 0; faction < Fac::Count; ++faction) {
+        const std::string_view key = CellAtlas::Key(faction);
+        CellAtlas::Scale(key);
+        for (int tier = 0; tier < 3; ++tier) CellAtlas::Shell(key, tier);
+    }
 }
 
 void MatchRenderer::Subscribe() {
@@ -298,8 +322,11 @@ void MatchRenderer::Float(Core::V2 p, std::string_view s, uint32_t c) {
     if (!_floaterPool.empty()) {
         label = _floaterPool.back();
         _floaterPool.pop_back();
+    } else if (!_floaters.empty()) {
+        label = _floaters.front().Label;
+        _floaters.erase(_floaters.begin());
     } else {
-        label = &_labels->NewText("Num", 40, Theme::White, NumberEffect());
+        return;
     }
     label->Text.SetText(s);
     label->SetColor(

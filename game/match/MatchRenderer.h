@@ -39,6 +39,9 @@ public:
     static constexpr float FailLineLife = 0.2f;
     static constexpr float IntentLife = 1.5f;
     static constexpr float FloaterLife = 0.9f;
+    // Floating numbers shown at once; their labels are made and warmed at set-up, and a number
+    // beyond them takes the label of the oldest one.
+    static constexpr int MaxFloaters = 48;
 
     struct CellFx {
         float Phase = 0;   // desynchronises this cell's animations
@@ -123,7 +126,8 @@ public:
 
     void AddFlash(Core::V2 p, float dur, float r0, float r1, float w, uint32_t c);
     void AddSpark(Core::V2 p, uint32_t c, float vMin, float vMax);
-    // A floating text at p (nothing in demo mode).
+    // A floating text at p (nothing in demo mode). Costs no allocation: texts up to the length of
+    // a signed four-digit number fit the warmed labels.
     void Float(Core::V2 p, std::string_view s, uint32_t c);
     void CaptureFx(const Core::Cell& c, int to);
     // The tint of flying and previewed scales: the rainbow skin's colour for the player wearing it.
@@ -149,6 +153,7 @@ public:
     const MatchLabels::Label* BubbleLabel() const { return _bubbleText; }
 
 private:
+    void WarmLabels();
     void Subscribe();
     void Unsubscribe();
     void DrawBackground();

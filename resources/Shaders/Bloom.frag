@@ -1,15 +1,18 @@
 #version 300 es
-// The bloom chain. Prefilter: keep only what is brighter than the threshold, at half size.
-// Down: halve the previous level with a 13-texel footprint. Up: enlarge the coarser result with a
-// tent filter and blend it over the matching finer level by the scatter.
+// The bloom chain. Prefilter: keep only what is brighter than the threshold, at a quarter of the
+// screen, every texel of the scene read once. Down: halve the previous level with a 13-texel
+// footprint. Up: enlarge the coarser result with a tent filter; the pass blends it over the level
+// itself with the scatter as alpha, so the chain needs no second set of targets. Finish: the
+// softened first level and the enlarged result of the second, mixed into the finished bloom.
 precision highp float;
 
 in vec2 vUv;
 
 uniform sampler2D uSource;  // the level read: the scene, the finer level, or the coarser result
-uniform sampler2D uFine;    // up only: the finer level of the down chain
 uniform vec2 uTexel;        // one texel of uSource in texture coordinates
-uniform int uMode;          // 0 prefilter, 1 down, 2 up
+uniform sampler2D uFine;    // finish only: the prefiltered first level
+uniform vec2 uFineTexel;    // one texel of uFine
+uniform int uMode;          // 0 prefilter, 1 down, 2 up, 3 finish
 uniform float uThreshold;
 uniform float uScatter;
 
@@ -35,10 +38,12 @@ vec3 Down() {
     return (Sample(vec2(0.0)) * 4.0 + corners) / 8.0;
 }
 
+// The output texel covers 4 x 4 scene texels; each tap averages one 2 x 2 quarter of them, so a
+// thin bright line is caught wherever it lies, and the threshold sees the same 2 x 2 averages a
+// half-size prefilter would.
 vec3 Prefilter() {
-    vec3 corners = Bright(Sample(vec2(-1.0, -1.0))) + Bright(Sample(vec2(1.0, -1.0))) +
-                   Bright(Sample(vec2(-1.0, 1.0))) + Bright(Sample(vec2(1.0, 1.0)));
-    return (Bright(Sample(vec2(0.0))) * 4.0 + corners) / 8.0;
+    return (Bright(Sample(vec2(-1.0, -1.0))) + Bright(Sample(vec2(1.0, -1.0))) +
+            Bright(Sample(vec2(-1.0, 1.0))) + Bright(Sample(vec2(1.0, 1.0)))) * 0.25;
 }
 
 vec3 Tent() {
@@ -50,14 +55,21 @@ vec3 Tent() {
     return c / 16.0;
 }
 
+// A 3 x 3 tent in four bilinear taps, each half a texel off diagonally.
+vec3 Tent4(sampler2D source, vec2 texel) {
+    vec2 h = texel * 0.5;
+    return (texture(source, vUv + vec2(-h.x, -h.y)).rgb + texture(source, vUv + vec2(h.x, -h.y)).rgb +
+            texture(source, vUv + vec2(-h.x, h.y)).rgb + texture(source, vUv + vec2(h.x, h.y)).rgb) * 0.25;
+}
+
 void main() {
-    vec3 c;
     if (uMode == 0) {
-        c = Prefilter();
+        fragColor = vec4(Prefilter(), 1.0);
     } else if (uMode == 1) {
-        c = Down();
+        fragColor = vec4(Down(), 1.0);
+    } else if (uMode == 2) {
+        fragColor = vec4(Tent(), uScatter);
     } else {
-        c = mix(texture(uFine, vUv).rgb, Tent(), uScatter);
+        fragColor = vec4(mix(Tent4(uFine, uFineTexel), texture(uSource, vUv).rgb, uScatter), 1.0);
     }
-    fragColor = vec4(c, 1.0);
 }

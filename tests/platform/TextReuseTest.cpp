@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,28 @@ TEST_F(TextReuseTest, RefilledLayoutsAndQuadsEqualFreshOnes) {
         spreadOverPages = spreadOverPages || geometry.Parts.size() > 1;
     }
     EXPECT_TRUE(spreadOverPages) << "the sequence must exercise parts on several pages";
+}
+
+// A text on several pages, then one on none, then the first again: the parts it left wait as
+// spares and are taken back with their storage instead of being made anew.
+TEST_F(TextReuseTest, PartsLeftBehindAreTakenBackWithTheirStorage) {
+    const std::string& wide = Sequence[0];
+    const TextColors colors = TextColors::Solid({1, 1, 1, 1});
+    TextGeometry geometry;
+    TextMeshBuilder::Build(TextLayout::Lay(wide, *_font, _settings), *_font, colors, {}, geometry);
+    ASSERT_GT(geometry.Parts.size(), 1u);
+    std::set<const Vec3*> storage;
+    for (const TextGeometry::Part& part : geometry.Parts) storage.insert(part.Positions.data());
+    const size_t pages = geometry.Parts.size();
+
+    TextMeshBuilder::Build(TextLayout::Lay(std::string(""), *_font, _settings), *_font, colors, {}, geometry);
+    EXPECT_TRUE(geometry.Parts.empty());
+    EXPECT_EQ(geometry.Spare.size(), pages);
+
+    TextMeshBuilder::Build(TextLayout::Lay(wide, *_font, _settings), *_font, colors, {}, geometry);
+    ASSERT_EQ(geometry.Parts.size(), pages);
+    EXPECT_TRUE(geometry.Spare.empty());
+    for (const TextGeometry::Part& part : geometry.Parts) EXPECT_EQ(storage.count(part.Positions.data()), 1u);
 }
 
 TEST_F(TextReuseTest, TextBlockThroughChangesMatchesAFreshBlock) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 
@@ -82,7 +84,7 @@ TEST_F(PostProcessTest, DrawsTheWorldInHighDynamicRange) {
     ASSERT_NE(post->Hdr(), nullptr);
     EXPECT_EQ(post->Hdr()->Format(), Platform::TextureFormat::RGBA16F);
     EXPECT_EQ(post->Hdr()->Width(), W);
-    EXPECT_EQ(post->LevelCount(), 6);  // 128x72 down to 4x2
+    EXPECT_EQ(post->LevelCount(), 5);  // a quarter of the screen, 64x36, down to 4x2
 }
 
 TEST_F(PostProcessTest, OnlyColoursAboveOneBloom) {
@@ -99,6 +101,66 @@ TEST_F(PostProcessTest, OnlyColoursAboveOneBloom) {
     EXPECT_GT(boosted.At(W / 2 + 24, H / 2).R, boosted.At(W / 2 + 60, H / 2).R);
 }
 
+// The glow of bright shapes on a 2400 x 1080 screen, one world unit per pixel, against what the
+// chain that started at half size and blended its own set of up-targets drew: the brightest
+// channel at distances from each shape's edge. Right at an edge the finest half-size level is
+// missed; further out the glow is the same.
+TEST_F(PostProcessTest, BloomOfBrightShapesKeepsItsEarlierLook) {
+    constexpr int BigW = 2400;
+    constexpr int BigH = 1080;
+    constexpr int Distances[] = {1, 3, 6, 10, 16, 24, 40, 64, 100};
+    struct Profile {
+        const char* Shape;
+        int X, Y, Dx, Dy;  // the first pixel past the edge and the way out, y down
+        int Before[9];
+    };
+    const Profile profiles[] = {
+        {"white disk, hdr 2", 1240, 540, 1, 0, {91, 56, 37, 24, 15, 10, 5, 3, 1}},
+        {"spark", 1503, 540, 1, 0, {20, 8, 3, 1, 1, 0, 0, 0, 0}},
+        {"thin red ring", 618, 540, -1, 0, {59, 29, 14, 7, 4, 2, 1, 1, 0}},
+        {"glowing line", 1200, 237, 0, -1, {37, 6, 4, 2, 1, 1, 0, 0, 0}},
+        {"yellow disk, hdr 1", 1925, 840, 1, 0, {24, 15, 9, 5, 3, 2, 1, 0, 0}},
+    };
+    // The sum of every channel of the frame the earlier chain drew.
+    constexpr double BeforeSum = 13863794;
+
+    cam->SetViewport(BigW, BigH);
+    cam->OrthoHalfHeight = BigH / 2.0f;
+    screen = MakeTarget(BigW, BigH, Platform::TextureFormat::RGBA8);
+    batch->V.Clear();
+    VectorMesh& m = batch->V;
+    m.Circle(0, 0, 40, White, 2);
+    m.Circle(300, 0, 3, White, 2);
+    m.Ring(-500, 0, 80, 4, 0xFF5533FFu, 2);
+    m.GlowLine(-200, 300, 200, 300, 6, 0xFFFFCC66u, 1);
+    m.Line(-200, -300, 200, -250, 3, White, 1.5f);
+    m.Circle(700, -300, 25, 0xFF40D0FFu, 1);
+    m.Circle(-700, 300, 30, White, 0.3f);
+    ASSERT_TRUE(batch->Commit());
+    screen->Bind();
+    post->Begin(BigW, BigH, cam->Background);
+    Platform::Renderer renderer;
+    VectorBatch::SubmitAll(renderer);
+    renderer.Flush(*cam);
+    post->End();
+    ASSERT_TRUE(post->Available()) << post->Error();
+    const Image image = ReadPixels();
+
+    const auto brightest = [](Image::Pixel p) { return std::max<int>(p.R, std::max<int>(p.G, p.B)); };
+    for (const Profile& p : profiles) {
+        for (int i = 0; i < 9; ++i) {
+            const int d = Distances[i];
+            const int now = brightest(image.At(p.X + d * p.Dx, p.Y + d * p.Dy));
+            EXPECT_NEAR(now, p.Before[i], d <= 6 ? 18 : 4) << p.Shape << ", " << d << " px out";
+        }
+    }
+    double sum = 0;
+    for (size_t i = 0; i < image.Rgba.size(); ++i) {
+        if (i % 4 != 3) sum += image.Rgba[i];
+    }
+    EXPECT_NEAR(sum / BeforeSum, 1.0, 0.01) << "the frame holds as much light as before";
+}
+
 TEST_F(PostProcessTest, VignetteDarkensTheEdgesTowardsDeepBlue) {
     Image image = Frame([](VectorMesh& m) { m.Rect(-W, -H, 2 * W, 2 * H, 0xFF808080u, 0); });
     Image::Pixel centre = image.At(W / 2, H / 2);
@@ -112,6 +174,41 @@ TEST_F(PostProcessTest, VignetteDarkensTheEdgesTowardsDeepBlue) {
     EXPECT_GT(edge.R, corner.R);
 }
 
+// The vignette is worked out on a grid and interpolated: it must still follow its curve.
+TEST_F(PostProcessTest, VignetteFollowsItsCurveEverywhere) {
+    Image image = Frame([](VectorMesh& m) { m.Rect(-W, -H, 2 * W, 2 * H, 0xFFC0C0C0u, 0); });
+    const auto& v = post->Profile.Vignette;
+    for (int y = 0; y < H; y += 7) {
+        for (int x = 0; x < W; x += 9) {
+            const float du = std::fabs((x + 0.5f) / W - 0.5f) * v.Intensity * 3;
+            const float dv = std::fabs((y + 0.5f) / H - 0.5f) * v.Intensity * 3;
+            const float keep = std::pow(std::clamp(1 - du * du - dv * dv, 0.0f, 1.0f), v.Smoothness * 5);
+            const Image::Pixel p = image.At(x, y);
+            const float grey = 192.0f;
+            EXPECT_NEAR(p.R, grey * (v.Color.X + (1 - v.Color.X) * keep), 2) << x << ", " << y;
+            EXPECT_NEAR(p.B, grey * (v.Color.Z + (1 - v.Color.Z) * keep), 2) << x << ", " << y;
+        }
+    }
+}
+
+// What the chain reads and writes on a phone-sized screen: the scene twice (extracting its
+// bright parts, then compositing), the window once, and little else.
+TEST_F(PostProcessTest, ChainTrafficAtPhoneSize) {
+    constexpr int BigW = 2400;
+    constexpr int BigH = 1080;
+    screen = MakeTarget(BigW, BigH, Platform::TextureFormat::RGBA8);
+    screen->Bind();
+    post->Begin(BigW, BigH, cam->Background);
+    post->End();
+    ASSERT_TRUE(post->Available()) << post->Error();
+    const PostProcess::Traffic& t = post->LastTraffic();
+    const int64_t scene = int64_t{BigW} * BigH * 8;
+    const int64_t window = int64_t{BigW} * BigH * 4;
+    EXPECT_EQ(post->LevelCount(), 7);  // 600x270 down to 9x4
+    EXPECT_EQ(t.Passes, 1 + 6 + 5 + 1 + 1);
+    EXPECT_LT(t.Bytes() - 2 * scene - window, 12'000'000) << "the bloom levels cost little beside the scene";
+}
+
 TEST_F(PostProcessTest, ResizingRebuildsTheChain) {
     Frame([](VectorMesh& m) { m.Circle(0, 0, 12, White, 2); });
     screen = MakeTarget(W / 2, H / 2, Platform::TextureFormat::RGBA8);
@@ -120,7 +217,7 @@ TEST_F(PostProcessTest, ResizingRebuildsTheChain) {
     post->Begin(W / 2, H / 2, cam->Background);
     post->End();
     EXPECT_EQ(post->Hdr()->Width(), W / 2);
-    EXPECT_EQ(post->LevelCount(), 5);
+    EXPECT_EQ(post->LevelCount(), 4);
     EXPECT_EQ(ReadPixels().Width, W / 2);
 }
 

@@ -264,17 +264,19 @@ TEST_F(MatchRendererTest, FloatingNumbersReusePooledLabels) {
     MatchRenderer& r = Start(Duel());
     r.Draw(Frame);
     const size_t labels = r.Labels()->Labels().size();
+    const size_t pool = MatchRenderer::MaxFloaters;
+    ASSERT_EQ(r.FloaterPoolSize(), pool) << "the labels are made at set-up";
     _view->World()->OnClashCut.Raise(10, 20, 0.4f, Fac::Player, Fac::Red);
     ASSERT_EQ(r.Floaters().size(), 2u);
     EXPECT_EQ(r.Floaters()[0].Label->Text.Text(), "-1") << "small amounts still show 1";
-    const size_t grown = r.Labels()->Labels().size();
-    EXPECT_EQ(grown, labels + 2);
+    EXPECT_EQ(r.Labels()->Labels().size(), labels) << "no new label in a match frame";
+    EXPECT_EQ(r.FloaterPoolSize(), pool - 2);
     DrawFor(0.45f);
     ASSERT_EQ(r.Floaters().size(), 2u);
     EXPECT_GT(r.Floaters()[0].Label->Pos.Y, 20 + 16 + 10) << "floaters rise";
     DrawFor(0.5f);
     EXPECT_TRUE(r.Floaters().empty());
-    EXPECT_EQ(r.FloaterPoolSize(), 2u);
+    EXPECT_EQ(r.FloaterPoolSize(), pool);
     for (const auto& label : r.Labels()->Labels()) {
         const bool cellLabel = label.get() == r.Cells()[0].Label || label.get() == r.Cells()[1].Label ||
                                label.get() == r.Cells()[2].Label;
@@ -282,10 +284,21 @@ TEST_F(MatchRendererTest, FloatingNumbersReusePooledLabels) {
             EXPECT_FALSE(label->Visible);
         }
     }
-    _view->World()->OnClashCut.Raise(10, 20, 7.5f, Fac::Player, Fac::Red);
-    EXPECT_EQ(r.Labels()->Labels().size(), grown) << "no new label while the pool has some";
-    EXPECT_EQ(r.FloaterPoolSize(), 0u);
-    EXPECT_EQ(r.Floaters()[1].Label->Text.Text(), "-8");
+}
+
+// More numbers at once than there are labels: the newest takes the oldest one's label.
+TEST_F(MatchRendererTest, FloatingNumbersBeyondThePoolTakeTheOldestLabel) {
+    MatchRenderer& r = Start(Duel());
+    const size_t labels = r.Labels()->Labels().size();
+    for (int i = 0; i < MatchRenderer::MaxFloaters; ++i) r.Float({0, 0}, "+1", Theme::White);
+    const MatchLabels::Label* oldest = r.Floaters().front().Label;
+    const MatchLabels::Label* second = r.Floaters()[1].Label;
+    r.Float({5, 5}, "+9", Theme::White);
+    ASSERT_EQ(r.Floaters().size(), static_cast<size_t>(MatchRenderer::MaxFloaters));
+    EXPECT_EQ(r.Floaters().front().Label, second);
+    EXPECT_EQ(r.Floaters().back().Label, oldest);
+    EXPECT_EQ(oldest->Text.Text(), "+9");
+    EXPECT_EQ(r.Labels()->Labels().size(), labels);
 }
 
 // The darkest and brightest channel sums over the whole window.
@@ -340,7 +353,7 @@ TEST_F(MatchRendererTest, FloatersAreTakenBackOnceTheMatchHasEnded) {
     ASSERT_EQ(r.Floaters().size(), 2u);
     r.Draw(Frame);
     EXPECT_TRUE(r.Floaters().empty());
-    EXPECT_EQ(r.FloaterPoolSize(), 2u);
+    EXPECT_EQ(r.FloaterPoolSize(), static_cast<size_t>(MatchRenderer::MaxFloaters));
 }
 
 TEST_F(MatchRendererTest, DemoMatchesFloatNoNumbers) {
