@@ -18,8 +18,12 @@ void Renderer::Flush(const Camera& camera) {
 }
 
 void Renderer::Flush(const Mat4& viewProjection) {
-    std::stable_sort(_queue.begin(), _queue.end(),
-                     [](const DrawItem& a, const DrawItem& b) { return a.SortingOrder < b.SortingOrder; });
+    // Submission order breaks ties; std::sort on the pair keeps the order stable without the
+    // temporary buffer std::stable_sort allocates on every flush.
+    for (size_t i = 0; i < _queue.size(); ++i) _queue[i].Submitted = i;
+    std::sort(_queue.begin(), _queue.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.SortingOrder != b.SortingOrder ? a.SortingOrder < b.SortingOrder : a.Submitted < b.Submitted;
+    });
     for (const DrawItem& item : _queue) {
         item.MaterialPtr->Bind(viewProjection * item.Model);
         item.MeshPtr->Draw();

@@ -22,6 +22,7 @@ public:
         const Material* MaterialPtr;
         Mat4 Model;
         int SortingOrder;
+        size_t Submitted = 0;
     };
 
     void Submit(const Mesh& mesh, const Material& material, const Mat4& model, int sortingOrder);

@@ -49,6 +49,9 @@ void GameView::Setup(const Core::LevelDef& level, Platform::Camera& cam, bool de
     _level = level;
     _cam = &cam;
     _camNode.reset();
+    // Room for the end notice and the effects' delays, so the end of a match allocates nothing.
+    _delays.reserve(8);
+    _delayBatch.reserve(8);
     const Platform::Scene& scene = GetNode()->GetScene();
     if (FieldCamera::Main(scene) == &cam) _camNode = scene.Find(FieldCamera::NodeName)->Ref();
     _camBase = {0, 0, -10};
@@ -136,12 +139,13 @@ bool GameView::CheckEnd() {
         else
             Feedback::I->Lose();
     }
-    const float t = _world->Time;
+    // Nothing steps the world once it is decided, so its result and clock are read when the notice
+    // goes out; the small capture keeps the notice inside std::function's own storage.
     const int serial = ++_endSerial;
-    Delay(r > 0 ? WinDelay : LoseDelay, [this, r, t, serial] {
+    Delay(r > 0 ? WinDelay : LoseDelay, [this, serial] {
         if (!_endQueued || serial != _endSerial) return;
         _endQueued = false;
-        OnEnded.Raise(r, t);
+        OnEnded.Raise(_world->Result(), _world->Time);
     });
     return false;
 }
