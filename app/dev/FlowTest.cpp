@@ -208,6 +208,8 @@ int FlowTest::Run(const std::filesystem::path& logPath, std::string& error) {
         Preparation(harness, journey);
         Leave(harness, journey);
         for (const std::string& m : harness.Missing()) journey.Check("design node present: " + m, false);
+        const std::string& drawError = harness.GetBoot().DrawError();
+        journey.Check("everything drew" + (drawError.empty() ? std::string() : ": " + drawError), drawError.empty());
     }
     log << journey.Failures() << " failed\n";
     if (journey.Failures() > 0) {
