@@ -72,9 +72,13 @@ LevelDef OpenField(int n, int32_t seed) {
         const float energy = static_cast<float>(owned ? rng.Range(40, 110) : rng.Range(5, 40));
         level.Cells.emplace_back(x, y, faction, energy, rng.Next(8) == 0 ? 30.0f : 0.0f);
     }
-    for (int i = 0; i < n / 20; ++i)
-        level.Obstacles.emplace_back(125.0f * (0.5f + static_cast<float>(rng.Next(cols))),
-                                     125.0f * (0.5f + static_cast<float>(rng.Next(n / cols + 1))), 20.0f);
+    for (int i = 0; i < n / 20; ++i) {
+        // Drawn one by one, row before column: as arguments of one call their order would be the
+        // compiler's choice, and clang and GCC choose differently.
+        const float row = static_cast<float>(rng.Next(n / cols + 1));
+        const float col = static_cast<float>(rng.Next(cols));
+        level.Obstacles.emplace_back(125.0f * (0.5f + col), 125.0f * (0.5f + row), 20.0f);
+    }
     level.AI = {AIDef(Fac::Red, 2), AIDef(Fac::Orange, 1)};
     return level;
 }
