@@ -1,7 +1,11 @@
 #include "app/shell/SplashLoader.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <thread>
+#include <unordered_set>
 
 #include "platform/Font.h"
 #include "platform/Resources.h"
@@ -20,6 +24,13 @@ constexpr int FaceSteps = static_cast<int>(SplashLoader::Faces.size());
 bool Shipped(const std::string& design) {
     std::error_code ec;
     return std::filesystem::exists(Platform::Resources::Root() / "UI" / (design + ".json"), ec);
+}
+
+// The cores this process may run on (a phone's, or those a test pins it to).
+int Cores() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(CPU_COUNT(&set), 1);
+    return static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
 }
 
 }  // namespace
@@ -59,9 +70,14 @@ void SplashLoader::LoadNext() {
 }
 
 // Renders now the glyphs that the preloaded designs write in this face, so that no screen opening
-// later stops to render its ideographs.
+// later stops to render its ideographs. Their distance fields are made on every core the game has.
 void SplashLoader::WarmGlyphs(const std::string& face) {
-    Platform::Font* font = Fonts::TmpByName(face);
+    Fonts::TmpByName(face)->Prerender(GlyphsOf(face), Cores());
+}
+
+std::u32string SplashLoader::GlyphsOf(const std::string& face) {
+    std::u32string glyphs;
+    std::unordered_set<char32_t> seen;
     std::u32string codes;
     for (const char* design : Designs) {
         std::string error;
@@ -71,9 +87,12 @@ void SplashLoader::WarmGlyphs(const std::string& face) {
             if (!n.text || !n.text->s) continue;
             if (Fonts::FaceName(n.text->font.value_or(""), n.text->weight) != face) continue;
             Platform::TextUtf8::Decode(DesignUI::Rename(*n.text->s), codes);
-            for (char32_t c : codes) font->Glyph(c);
+            for (char32_t c : codes) {
+                if (seen.insert(c).second) glyphs.push_back(c);
+            }
         }
     }
+    return glyphs;
 }
 
 }  // namespace Ovalisk::UI

@@ -30,6 +30,8 @@ public:
     bool Step();
     float Shown() const { return _shown; }
     int Done() const { return _done; }
+    // The characters the preloaded designs write in `face`, each once, in the order they first occur.
+    static std::u32string GlyphsOf(const std::string& face);
     // What could not be loaded (missing designs, faces or shaders), one line each.
     const std::vector<std::string>& Errors() const { return _errors; }
 
