@@ -1,5 +1,6 @@
 #include "app/shell/MatchStage.h"
 
+#include <future>
 #include <iostream>
 
 #include "game/draw/CellAtlas.h"
@@ -20,6 +21,10 @@
 namespace Ovalisk::Game {
 
 std::unique_ptr<MatchStage> MatchStage::Open(const Options& options, std::string& error) {
+    // The work that needs no GL runs while the window and its context are made: the sounds are
+    // synthesised and the cell atlas decoded on worker threads.
+    std::future<Feedback::Sounds> sounds = std::async(std::launch::async, Feedback::Synthesise);
+    CellAtlas::Prefetch();
     std::unique_ptr<MatchStage> stage(new MatchStage());
     Platform::WindowOptions w;
     w.Width = options.Width;
@@ -35,12 +40,13 @@ std::unique_ptr<MatchStage> MatchStage::Open(const Options& options, std::string
     std::string audioError;
     // A machine without a sound device still plays, silently.
     if (!stage->_mixer.Open(audioError)) std::cerr << "ovalisk: no sound: " << audioError << "\n";
-    Feedback::Create(*stage->_scene.CreateNode("Feedback"), stage->_mixer);
+    Feedback::Create(*stage->_scene.CreateNode("Feedback"), stage->_mixer, {}, sounds.get());
     Notify::Init();
-    CellAtlas::Load();
     stage->_camera = FieldCamera::Setup(stage->_scene);
     stage->_post = PostProcess::Setup(stage->_scene);
     stage->_field = stage->_scene.CreateNode("Field");
+    // Last, so that the decoding has had all the set-up to finish in.
+    CellAtlas::Load();
     stage->BeginFrame();
     return stage;
 }
