@@ -2,7 +2,9 @@
 
 #include <future>
 #include <iostream>
+#include <optional>
 
+#include "app/shell/SplashLoader.h"
 #include "game/draw/CellAtlas.h"
 #include "game/match/Feedback.h"
 #include "game/draw/FieldCamera.h"
@@ -21,10 +23,18 @@
 namespace Ovalisk::Game {
 
 std::unique_ptr<MatchStage> MatchStage::Open(const Options& options, std::string& error) {
-    // The work that needs no GL runs while the window and its context are made: the sounds are
-    // synthesised and the cell atlas decoded on worker threads.
+    // The work that needs no GL runs on worker threads while the window and its context are made:
+    // the sounds are synthesised, the cell atlas decoded, the font faces opened and the glyphs of
+    // the splash (the first screen of every start) rendered. Nothing else touches the fonts until
+    // the window is there.
     std::future<Feedback::Sounds> sounds = std::async(std::launch::async, Feedback::Synthesise);
     CellAtlas::Prefetch();
+    std::future<std::optional<std::string>> fonts = std::async(std::launch::async, [] {
+        std::string fontError;
+        if (!Platform::FontLibrary::Shared().OpenAll(fontError)) return std::optional<std::string>(fontError);
+        UI::SplashLoader::WarmSplash();
+        return std::optional<std::string>();
+    });
     std::unique_ptr<MatchStage> stage(new MatchStage());
     Platform::WindowOptions w;
     w.Width = options.Width;
@@ -34,7 +44,10 @@ std::unique_ptr<MatchStage> MatchStage::Open(const Options& options, std::string
     stage->_window = Platform::Window::Create(w, error);
     if (!stage->_window) return nullptr;
     Platform::Device::Attach(stage->_window.get());
-    if (!Platform::FontLibrary::Shared().OpenAll(error)) return nullptr;
+    if (std::optional<std::string> fontError = fonts.get()) {
+        error = std::move(*fontError);
+        return nullptr;
+    }
 
     Save::Load();
     std::string audioError;

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <thread>
 #include <unordered_set>
 
+#include "app/shell/App.h"
 #include "platform/Font.h"
 #include "platform/Resources.h"
 #include "platform/Shader.h"
@@ -73,6 +75,30 @@ void SplashLoader::LoadNext() {
 // later stops to render its ideographs. Their distance fields are made on every core the game has.
 void SplashLoader::WarmGlyphs(const std::string& face) {
     Fonts::TmpByName(face)->Prerender(GlyphsOf(face), Cores());
+}
+
+void SplashLoader::WarmSplash() {
+    std::string error;
+    std::shared_ptr<const DesignUI::Doc> doc = Shipped("splash") ? DesignUI::Load("splash", error) : nullptr;
+    if (!doc) return;
+    std::map<std::string, std::string> texts;
+    for (const DesignUI::Node& n : doc->nodes) {
+        if (!n.text || !n.text->s) continue;
+        std::string& text = texts[Fonts::FaceName(n.text->font.value_or(""), n.text->weight)];
+        text += DesignUI::Rename(*n.text->s);
+        // The splash writes these labels itself, past what the design shows.
+        if (n.name == "Tip") {
+            for (const char* tip : App::LoadingTips) text += tip;
+        }
+        if (n.name == "Percent") text += "0123456789%";
+    }
+    std::u32string codes;
+    for (const auto& [face, text] : texts) {
+        Platform::Font* font = Fonts::TmpByName(face);
+        if (!font) continue;
+        Platform::TextUtf8::Decode(text, codes);
+        font->Prerender(codes, Cores());
+    }
 }
 
 std::u32string SplashLoader::GlyphsOf(const std::string& face) {

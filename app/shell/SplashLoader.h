@@ -30,6 +30,10 @@ public:
     bool Step();
     float Shown() const { return _shown; }
     int Done() const { return _done; }
+    // Renders the glyphs of the splash itself (its design's texts, every tip it may show, the
+    // percentages), so that its first frame does not stop for them. Needs no GL: start-up runs it
+    // on a worker thread while the window opens, once the faces are open.
+    static void WarmSplash();
     // The characters the preloaded designs write in `face`, each once, in the order they first occur.
     static std::u32string GlyphsOf(const std::string& face);
     // What could not be loaded (missing designs, faces or shaders), one line each.
