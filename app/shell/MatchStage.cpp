@@ -32,7 +32,7 @@ std::unique_ptr<MatchStage> MatchStage::Open(const Options& options, std::string
     std::future<std::optional<std::string>> fonts = std::async(std::launch::async, [] {
         std::string fontError;
         if (!Platform::FontLibrary::Shared().OpenAll(fontError)) return std::optional<std::string>(fontError);
-        UI::SplashLoader::WarmSplash();
+        UI::SplashLoader::WarmSplash(UI::SplashLoader::Cores());
         return std::optional<std::string>();
     });
     std::unique_ptr<MatchStage> stage(new MatchStage());

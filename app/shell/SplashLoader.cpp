@@ -28,13 +28,6 @@ bool Shipped(const std::string& design) {
     return std::filesystem::exists(Platform::Resources::Root() / "UI" / (design + ".json"), ec);
 }
 
-// The cores this process may run on (a phone's, or those a test pins it to).
-int Cores() {
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(CPU_COUNT(&set), 1);
-    return static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
-}
-
 }  // namespace
 
 SplashLoader::SplashLoader(std::function<void(float)> setProgress, std::function<double()> now)
@@ -77,7 +70,14 @@ void SplashLoader::WarmGlyphs(const std::string& face) {
     Fonts::TmpByName(face)->Prerender(GlyphsOf(face), Cores());
 }
 
-void SplashLoader::WarmSplash() {
+// Those this process may run on: a phone's, or those it is pinned to.
+int SplashLoader::Cores() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(CPU_COUNT(&set), 1);
+    return static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
+}
+
+void SplashLoader::WarmSplash(int threads) {
     std::string error;
     std::shared_ptr<const DesignUI::Doc> doc = Shipped("splash") ? DesignUI::Load("splash", error) : nullptr;
     if (!doc) return;
@@ -86,8 +86,10 @@ void SplashLoader::WarmSplash() {
         if (!n.text || !n.text->s) continue;
         std::string& text = texts[Fonts::FaceName(n.text->font.value_or(""), n.text->weight)];
         text += DesignUI::Rename(*n.text->s);
-        // The splash writes these labels itself, past what the design shows.
-        if (n.name == "Tip") {
+        // The splash writes these labels itself, past what the design shows. Which tip shows is
+        // drawn by lot as the splash opens: with cores to spare every tip is made beforehand; on a
+        // single core the other tips would only be work that is thrown away.
+        if (n.name == "Tip" && threads > 1) {
             for (const char* tip : App::LoadingTips) text += tip;
         }
         if (n.name == "Percent") text += "0123456789%";
@@ -97,7 +99,7 @@ void SplashLoader::WarmSplash() {
         Platform::Font* font = Fonts::TmpByName(face);
         if (!font) continue;
         Platform::TextUtf8::Decode(text, codes);
-        font->Prerender(codes, Cores());
+        font->Prerender(codes, threads);
     }
 }
 

@@ -30,10 +30,13 @@ public:
     bool Step();
     float Shown() const { return _shown; }
     int Done() const { return _done; }
-    // Renders the glyphs of the splash itself (its design's texts, every tip it may show, the
-    // percentages), so that its first frame does not stop for them. Needs no GL: start-up runs it
-    // on a worker thread while the window opens, once the faces are open.
-    static void WarmSplash();
+    // Renders the glyphs of the splash itself (its design's texts and the percentages; with more
+    // than one thread also every tip it may show), on up to `threads` threads, so that its first
+    // frame does not stop for them. Needs no GL: start-up runs it on a worker thread while the
+    // window opens, once the faces are open.
+    static void WarmSplash(int threads);
+    // The cores the game may run on: the threads the glyph warm-ups use.
+    static int Cores();
     // The characters the preloaded designs write in `face`, each once, in the order they first occur.
     static std::u32string GlyphsOf(const std::string& face);
     // What could not be loaded (missing designs, faces or shaders), one line each.
