@@ -85,14 +85,19 @@ void SplashLoader::WarmSplash(int threads) {
     for (const DesignUI::Node& n : doc->nodes) {
         if (!n.text || !n.text->s) continue;
         std::string& text = texts[Fonts::FaceName(n.text->font.value_or(""), n.text->weight)];
-        text += DesignUI::Rename(*n.text->s);
-        // The splash writes these labels itself, past what the design shows. Which tip shows is
-        // drawn by lot as the splash opens: with cores to spare every tip is made beforehand; on a
-        // single core the other tips would only be work that is thrown away.
-        if (n.name == "Tip" && threads > 1) {
-            for (const char* tip : App::LoadingTips) text += tip;
+        // The splash rewrites its tip and its percentage before the first frame, so what the design
+        // holds there is never drawn. Which tip shows is drawn by lot: with cores to spare every tip
+        // and every percentage is made beforehand, on a single core only what the first frame
+        // writes (the rest would be work thrown away, or work taken from later frames).
+        if (n.name == "Tip") {
+            if (threads > 1) {
+                for (const char* tip : App::LoadingTips) text += tip;
+            }
+        } else if (n.name == "Percent") {
+            text += threads > 1 ? "0123456789%" : "0%";
+        } else {
+            text += DesignUI::Rename(*n.text->s);
         }
-        if (n.name == "Percent") text += "0123456789%";
     }
     std::u32string codes;
     for (const auto& [face, text] : texts) {

@@ -30,9 +30,9 @@ public:
     bool Step();
     float Shown() const { return _shown; }
     int Done() const { return _done; }
-    // Renders the glyphs of the splash itself (its design's texts and the percentages; with more
-    // than one thread also every tip it may show), on up to `threads` threads, so that its first
-    // frame does not stop for them. Needs no GL: start-up runs it on a worker thread while the
+    // Renders the glyphs of the splash itself on up to `threads` threads, so that its first frame
+    // does not stop for them: its design's texts and "0%", and with more than one thread every tip
+    // and percentage it may show. Needs no GL: start-up runs it on a worker thread while the
     // window opens, once the faces are open.
     static void WarmSplash(int threads);
     // The cores the game may run on: the threads the glyph warm-ups use.

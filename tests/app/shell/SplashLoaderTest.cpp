@@ -70,8 +70,8 @@ int StillToRender(const std::string& face, const std::string& text) {
     return font->RenderedCount() - before;
 }
 
-// The splash's first frame finds its glyphs made: the design's texts, every percentage and, when
-// the warm-up had threads to spare, whichever tip was drawn.
+// The splash's first frame finds its glyphs made: the design's texts and "0%"; when the warm-up had
+// threads to spare, also whichever tip is drawn and every percentage after.
 TEST_F(SplashLoaderTest, TheSplashsOwnGlyphsAreReadyBeforeItsFirstFrame) {
     std::string error;
     std::shared_ptr<const DesignUI::Doc> doc = DesignUI::Load("splash", error);
@@ -81,12 +81,14 @@ TEST_F(SplashLoaderTest, TheSplashsOwnGlyphsAreReadyBeforeItsFirstFrame) {
         for (const DesignUI::Node& n : doc->nodes) {
             if (!n.text || !n.text->s) continue;
             const std::string face = Fonts::FaceName(n.text->font.value_or(""), n.text->weight);
-            EXPECT_EQ(StillToRender(face, DesignUI::Rename(*n.text->s)), 0) << n.name;
             if (n.name == "Percent") {
-                EXPECT_EQ(StillToRender(face, "100%"), 0);
+                EXPECT_EQ(StillToRender(face, threads > 1 ? "100%" : "0%"), 0) << threads;
+            } else if (n.name == "Tip") {
+                if (threads == 1) continue;
+                for (const char* tip : App::LoadingTips) EXPECT_EQ(StillToRender(face, tip), 0) << tip;
+            } else {
+                EXPECT_EQ(StillToRender(face, DesignUI::Rename(*n.text->s)), 0) << n.name;
             }
-            if (n.name != "Tip" || threads == 1) continue;
-            for (const char* tip : App::LoadingTips) EXPECT_EQ(StillToRender(face, tip), 0) << tip;
         }
     }
 }
