@@ -5,84 +5,58 @@
 #include FT_ADVANCES_H
 #include FT_BBOX_H
 #include FT_OUTLINE_H
+#include FT_MODULE_H
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
+#include <thread>
 
 namespace Ovalisk::Platform {
 
 namespace {
 
-// Finds the face of a collection by its family and style names; -1 when it is not there.
-int FindFaceIndex(FT_Library library, const std::string& file, const FontFaceDesc& desc) {
-    FT_Face probe = nullptr;
-    if (FT_New_Face(library, file.c_str(), -1, &probe) != 0) return -1;
-    const FT_Long count = probe->num_faces;
-    FT_Done_Face(probe);
-    for (FT_Long i = 0; i < count; ++i) {
-        if (FT_New_Face(library, file.c_str(), i, &probe) != 0) continue;
-        const bool match = probe->family_name != nullptr && probe->style_name != nullptr &&
-                           desc.Family == probe->family_name && desc.Style == probe->style_name;
-        FT_Done_Face(probe);
-        if (match) return static_cast<int>(i);
-    }
-    return -1;
-}
-
 constexpr float FromFixed26(FT_Pos v) {
     return static_cast<float>(v) / 64.0f;
-}
-
-// The face of `desc` inside `file` at the base size; nullptr and a message when it is not there.
-FT_Face OpenFace(FT_Library library, const std::filesystem::path& file, const FontFaceDesc& desc, int baseSize,
-                 std::string& error) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        error = "font file " + file.string() + " is missing";
-        return nullptr;
-    }
-    const int index = FindFaceIndex(library, file.string(), desc);
-    if (index < 0) {
-        error = "font file " + file.string() + " holds no face \"" + desc.Family + " " + desc.Style + "\"";
-        return nullptr;
-    }
-    FT_Face face = nullptr;
-    if (FT_New_Face(library, file.string().c_str(), index, &face) != 0 || !FT_IS_SCALABLE(face) ||
-        FT_Set_Pixel_Sizes(face, 0, baseSize) != 0) {
-        if (face != nullptr) FT_Done_Face(face);
-        error = "font file " + file.string() + ": face \"" + desc.Family + " " + desc.Style +
-                "\" cannot be opened as a scalable font";
-        return nullptr;
-    }
-    return face;
 }
 
 long EmboldenStrength(const FontFaceDesc& desc, int baseSize) {
     return std::lround(desc.Embolden * static_cast<float>(baseSize) * 64.0f);
 }
 
-}  // namespace
-
-std::unique_ptr<Font> Font::Open(FT_LibraryRec_* library, const std::filesystem::path& file,
-                                 const FontFaceDesc& desc, int atlasPageSize, std::string& error) {
-    FT_Face face = OpenFace(library, file, desc, BaseSize, error);
-    if (face == nullptr) return nullptr;
-    return std::unique_ptr<Font>(new Font(face, desc, atlasPageSize));
-}
-
-bool Font::AddFallback(FT_LibraryRec_* library, const std::filesystem::path& file, const FontFaceDesc& desc,
-                       std::string& error) {
-    FT_Face face = OpenFace(library, file, desc, BaseSize, error);
-    if (face == nullptr) return false;
-    // Characters looked up before now may have been missing; they are looked up again.
-    _glyphs.clear();
-    _faces.push_back({face, EmboldenStrength(desc, BaseSize)});
+bool LoadOutlineOf(FT_Face face, uint32_t index, long embolden) {
+    if (FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return false;
+    FT_GlyphSlot slot = face->glyph;
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return false;
+    // The advance stays as it is: heavier cuts of this family keep the widths of the regular one.
+    if (embolden != 0 && slot->outline.n_points > 0) FT_Outline_Embolden(&slot->outline, embolden);
     return true;
 }
 
-Font::Font(FT_FaceRec_* face, FontFaceDesc desc, int atlasPageSize)
+}  // namespace
+
+void Font::Prepare(FT_LibraryRec_* library) {
+    FT_Int spread = Spread;
+    FT_Property_Set(library, "sdf", "spread", &spread);
+    FT_Property_Set(library, "bsdf", "spread", &spread);
+}
+
+std::unique_ptr<Font> Font::Open(FT_FaceRec_* face, FontSource source, const FontFaceDesc& desc,
+                                 int atlasPageSize) {
+    return std::unique_ptr<Font>(new Font(face, std::move(source), desc, atlasPageSize));
+}
+
+void Font::AddFallback(FT_FaceRec_* face, FontSource source, const FontFaceDesc& desc) {
+    // Characters looked up before now may have been missing; they are looked up again.
+    _glyphs.clear();
+    _faces.push_back({face, std::move(source), EmboldenStrength(desc, BaseSize)});
+}
+
+Font::Font(FT_FaceRec_* face, FontSource source, FontFaceDesc desc, int atlasPageSize)
     : _face(face),
       _desc(std::move(desc)),
-      _faces{{face, EmboldenStrength(_desc, BaseSize)}},
+      _faces{{face, std::move(source), EmboldenStrength(_desc, BaseSize)}},
       _hasKerning(FT_HAS_KERNING(face)),
       _atlas(atlasPageSize) {
     // The unrounded design metrics: rounded pixel metrics would shift lines by up to half a
@@ -108,12 +82,7 @@ std::string Font::StyleName() const {
 
 bool Font::LoadOutline(const Entry& entry) {
     const Outlines& face = _faces[entry.FaceIndex];
-    if (FT_Load_Glyph(face.Handle, entry.Index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) return false;
-    FT_GlyphSlot slot = face.Handle->glyph;
-    if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return false;
-    // The advance stays as it is: heavier cuts of this family keep the widths of the regular one.
-    if (face.Embolden != 0 && slot->outline.n_points > 0) FT_Outline_Embolden(&slot->outline, face.Embolden);
-    return true;
+    return LoadOutlineOf(face.Handle, entry.Index, face.Embolden);
 }
 
 Font::Entry& Font::Lookup(char32_t codePoint) {
@@ -177,28 +146,103 @@ const FontGlyph* Font::Glyph(char32_t codePoint) {
     return entry.Placed ? &*entry.Placed : nullptr;
 }
 
-// The coverage bitmap is rendered first and the distance field made from it: building the field
-// straight from the outline is several times slower on ideographs and breaks on the overlapping
-// contours that emboldening leaves behind.
 void Font::Render(Entry& entry) {
     entry.Rendered = true;
-    if (!entry.Metrics.HasInk || !LoadOutline(entry)) return;
-    FT_GlyphSlot slot = _faces[entry.FaceIndex].Handle->glyph;
-    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return;
-    if (FT_Render_Glyph(slot, FT_RENDER_MODE_SDF) != 0) return;
-    const FT_Bitmap& bitmap = slot->bitmap;
-    if (bitmap.width == 0 || bitmap.rows == 0 || bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return;
+    if (!entry.Metrics.HasInk) return;
+    const Outlines& face = _faces[entry.FaceIndex];
+    Place(entry, Bake(face.Handle, entry.Index, face.Embolden));
+}
 
-    const int width = static_cast<int>(bitmap.width);
-    const int height = static_cast<int>(bitmap.rows);
+// The coverage bitmap is rendered first and the distance field made from it: building the field
+// straight from the outline is several times slower on ideographs and breaks on the overlapping
+// contours that emboldening leaves behind. The distance step is nearly all of the glyph's cost.
+Font::Bitmap Font::Bake(FT_FaceRec_* face, uint32_t index, long embolden) {
+    Bitmap out;
+    if (!LoadOutlineOf(face, index, embolden)) return out;
+    FT_GlyphSlot slot = face->glyph;
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return out;
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_SDF) != 0) return out;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    if (bitmap.width == 0 || bitmap.rows == 0 || bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return out;
+
+    out.Width = static_cast<int>(bitmap.width);
+    out.Height = static_cast<int>(bitmap.rows);
+    out.Left = slot->bitmap_left;
+    out.Top = slot->bitmap_top;
     const uint8_t* top = bitmap.pitch >= 0
                              ? bitmap.buffer
-                             : bitmap.buffer - static_cast<ptrdiff_t>(bitmap.pitch) * (height - 1);
-    auto placed = _atlas.Add(width, height, top, bitmap.pitch);
+                             : bitmap.buffer - static_cast<ptrdiff_t>(bitmap.pitch) * (out.Height - 1);
+    out.Pixels.resize(static_cast<size_t>(out.Width) * out.Height);
+    for (int row = 0; row < out.Height; ++row) {
+        std::memcpy(&out.Pixels[static_cast<size_t>(row) * out.Width],
+                    top + static_cast<ptrdiff_t>(row) * bitmap.pitch, static_cast<size_t>(out.Width));
+    }
+    out.Made = true;
+    return out;
+}
+
+void Font::Place(Entry& entry, const Bitmap& bitmap) {
+    if (!bitmap.Made) return;
+    auto placed = _atlas.Add(bitmap.Width, bitmap.Height, bitmap.Pixels.data(), bitmap.Width);
     if (!placed) return;
-    entry.Placed =
-        FontGlyph{*placed, static_cast<float>(slot->bitmap_left), static_cast<float>(slot->bitmap_top)};
+    entry.Placed = FontGlyph{*placed, static_cast<float>(bitmap.Left), static_cast<float>(bitmap.Top)};
     ++_renderedCount;
+}
+
+void Font::Prerender(std::u32string_view codes, int threads) {
+    std::vector<Entry*> todo;
+    for (char32_t c : codes) {
+        Entry& entry = Lookup(c);
+        if (entry.Rendered) continue;
+        entry.Rendered = true;
+        if (entry.Metrics.HasInk) todo.push_back(&entry);
+    }
+    std::vector<Bitmap> baked(todo.size());
+    const int workers = static_cast<int>(std::min<size_t>(static_cast<size_t>(std::max(threads, 0)), todo.size()));
+    if (workers > 1) BakeOnWorkers(todo, baked, workers);
+    for (size_t i = 0; i < todo.size(); ++i) {
+        // What a worker could not make (its face did not open) is made here.
+        if (!baked[i].Made) {
+            const Outlines& face = _faces[todo[i]->FaceIndex];
+            baked[i] = Bake(face.Handle, todo[i]->Index, face.Embolden);
+        }
+        Place(*todo[i], baked[i]);
+    }
+}
+
+// A FreeType face is not to be used by two threads at once, so each worker opens the faces it
+// needs in a library of its own; the glyphs are shared out one at a time as workers come free.
+void Font::BakeOnWorkers(const std::vector<Entry*>& entries, std::vector<Bitmap>& out, int threads) const {
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        FT_Library library = nullptr;
+        if (FT_Init_FreeType(&library) != 0) return;
+        Prepare(library);
+        std::vector<FT_Face> faces(_faces.size(), nullptr);
+        std::vector<bool> tried(_faces.size(), false);
+        for (size_t i = next++; i < entries.size(); i = next++) {
+            const Entry& entry = *entries[i];
+            const Outlines& source = _faces[entry.FaceIndex];
+            FT_Face& face = faces[entry.FaceIndex];
+            if (!tried[entry.FaceIndex]) {
+                tried[entry.FaceIndex] = true;
+                if (FT_New_Face(library, source.Source.File.string().c_str(), source.Source.Index, &face) != 0 ||
+                    FT_Set_Pixel_Sizes(face, 0, BaseSize) != 0) {
+                    if (face != nullptr) FT_Done_Face(face);
+                    face = nullptr;
+                }
+            }
+            if (face != nullptr) out[i] = Bake(face, entry.Index, source.Embolden);
+        }
+        for (FT_Face face : faces) {
+            if (face != nullptr) FT_Done_Face(face);
+        }
+        FT_Done_FreeType(library);
+    };
+    std::vector<std::thread> workers;
+    workers.reserve(static_cast<size_t>(threads));
+    for (int t = 0; t < threads; ++t) workers.emplace_back(work);
+    for (std::thread& worker : workers) worker.join();
 }
 
 }  // namespace Ovalisk::Platform

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -28,6 +29,12 @@ struct FontFaceDesc {
     std::string Package;
 };
 
+// Where an open face comes from: its file and its index inside the file (a .ttc holds several).
+struct FontSource {
+    std::filesystem::path File;
+    long Index = 0;
+};
+
 // A glyph's signed-distance bitmap in the atlas and where it sits relative to the pen: the
 // bitmap's left edge right of the pen and its top edge above the baseline, in base pixels. The
 // bitmap reaches Font::Padding pixels beyond the outline on every side.
@@ -47,14 +54,15 @@ public:
     static constexpr int BaseSize = 48;
     static constexpr int Spread = 8;
 
-    // Opens the face of `desc` inside `file`, chosen by family and style name (a .ttc holds
-    // several). nullptr and a message when the file or the face is not there.
-    static std::unique_ptr<Font> Open(FT_LibraryRec_* library, const std::filesystem::path& file,
-                                      const FontFaceDesc& desc, int atlasPageSize, std::string& error);
-    // Characters this face lacks are drawn from `desc` in `file` from now on. False and a message
-    // when that face cannot be opened; the font then stays as it was.
-    bool AddFallback(FT_LibraryRec_* library, const std::filesystem::path& file, const FontFaceDesc& desc,
-                     std::string& error);
+    // Sets up a FreeType library for the game's distance fields (their spread).
+    static void Prepare(FT_LibraryRec_* library);
+    // A font over an open face at the base size; it takes over one reference to `face` (the
+    // library shares a face between fonts through FreeType's reference count).
+    static std::unique_ptr<Font> Open(FT_FaceRec_* face, FontSource source, const FontFaceDesc& desc,
+                                      int atlasPageSize);
+    // Characters this face lacks are drawn from `face` (of `desc`) from now on; takes over one
+    // reference, as Open does.
+    void AddFallback(FT_FaceRec_* face, FontSource source, const FontFaceDesc& desc);
     ~Font() override;
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
@@ -81,14 +89,26 @@ public:
     const FontGlyph* Glyph(char32_t codePoint);
     GlyphAtlas& Atlas() { return _atlas; }
     const GlyphAtlas& Atlas() const { return _atlas; }
+    // Renders the glyphs of `codes` that are not rendered yet, their distance fields made on up to
+    // `threads` worker threads (each with its own FreeType handles), and places them in the atlas
+    // in the order of `codes`: the atlas ends up as one Glyph call per character would leave it.
+    void Prerender(std::u32string_view codes, int threads);
     // How many glyphs have been rendered into the atlas so far.
     int RenderedCount() const { return _renderedCount; }
 
 private:
-    // An open FreeType face and its emboldening in 26.6 pixels.
+    // An open FreeType face, where it comes from and its emboldening in 26.6 pixels.
     struct Outlines {
         FT_FaceRec_* Handle;
+        FontSource Source;
         long Embolden;
+    };
+    // A glyph's distance field before it has a place in the atlas.
+    struct Bitmap {
+        bool Made = false;
+        int Width = 0, Height = 0;
+        int Left = 0, Top = 0;
+        std::vector<uint8_t> Pixels;  // rows top first, Width bytes apart
     };
 
     struct Entry {
@@ -99,10 +119,13 @@ private:
         std::optional<FontGlyph> Placed;
     };
 
-    Font(FT_FaceRec_* face, FontFaceDesc desc, int atlasPageSize);
+    Font(FT_FaceRec_* face, FontSource source, FontFaceDesc desc, int atlasPageSize);
     Entry& Lookup(char32_t codePoint);
     bool LoadOutline(const Entry& entry);
     void Render(Entry& entry);
+    static Bitmap Bake(FT_FaceRec_* face, uint32_t index, long embolden);
+    void Place(Entry& entry, const Bitmap& bitmap);
+    void BakeOnWorkers(const std::vector<Entry*>& entries, std::vector<Bitmap>& out, int threads) const;
 
     FT_FaceRec_* _face;
     FontFaceDesc _desc;

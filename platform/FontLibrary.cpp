@@ -2,7 +2,6 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include FT_MODULE_H
 
 #include <cstdlib>
 #include <optional>
@@ -56,13 +55,16 @@ FontLibrary::FontLibrary(int atlasPageSize) : _atlasPageSize(atlasPageSize) {
         _library = nullptr;
         return;
     }
-    FT_Int spread = Font::Spread;
-    FT_Property_Set(_library, "sdf", "spread", &spread);
-    FT_Property_Set(_library, "bsdf", "spread", &spread);
+    Font::Prepare(_library);
 }
 
 FontLibrary::~FontLibrary() {
     _fonts.clear();
+    for (auto& [file, collection] : _collections) {
+        for (FT_Face face : collection.Faces) {
+            if (face != nullptr) FT_Done_Face(face);
+        }
+    }
     if (_library != nullptr) FT_Done_FreeType(_library);
 }
 
@@ -104,15 +106,66 @@ const std::vector<FontLibrary::Entry>& FontLibrary::Faces() {
     return FaceTable;
 }
 
+FT_FaceRec_* FontLibrary::Face(const std::filesystem::path& file, const FontFaceDesc& desc, FontSource& source,
+                                std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        error = "font file " + file.string() + " is missing";
+        return nullptr;
+    }
+    Collection& collection = _collections[file.string()];
+    if (collection.Count < 0) {
+        FT_Face probe = nullptr;
+        collection.Count = FT_New_Face(_library, file.c_str(), -1, &probe) == 0 ? probe->num_faces : 0;
+        if (probe != nullptr) FT_Done_Face(probe);
+    }
+    FT_Face face = nullptr;
+    long index = 0;
+    for (; index < collection.Count && face == nullptr; ++index) {
+        if (static_cast<size_t>(index) == collection.Faces.size()) {
+            FT_Face opened = nullptr;
+            if (FT_New_Face(_library, file.c_str(), index, &opened) != 0) opened = nullptr;
+            collection.Faces.push_back(opened);
+        }
+        FT_Face candidate = collection.Faces[static_cast<size_t>(index)];
+        if (candidate != nullptr && candidate->family_name != nullptr && candidate->style_name != nullptr &&
+            desc.Family == candidate->family_name && desc.Style == candidate->style_name)
+            face = candidate;
+    }
+    if (face == nullptr) {
+        error = "font file " + file.string() + " holds no face \"" + desc.Family + " " + desc.Style + "\"";
+        return nullptr;
+    }
+    if (!FT_IS_SCALABLE(face) || FT_Set_Pixel_Sizes(face, 0, Font::BaseSize) != 0) {
+        error = "font file " + file.string() + ": face \"" + desc.Family + " " + desc.Style +
+                "\" cannot be opened as a scalable font";
+        return nullptr;
+    }
+    FT_Reference_Face(face);
+    source = {file, index - 1};
+    return face;
+}
+
+bool FontLibrary::AddFallback(Font& font, const std::filesystem::path& file, const FontFaceDesc& desc,
+                              std::string& error) {
+    FontSource source;
+    FT_Face face = Face(file, desc, source, error);
+    if (face == nullptr) return false;
+    font.AddFallback(face, std::move(source), desc);
+    return true;
+}
+
 Font* FontLibrary::Open(const Entry& entry, std::string& error) {
     std::unique_ptr<Font> font = OpenFile(entry.Face, error, [&](const std::filesystem::path& file, std::string& e) {
-        return Font::Open(_library, file, entry.Face, _atlasPageSize, e);
+        FontSource source;
+        FT_Face face = Face(file, entry.Face, source, e);
+        return face != nullptr ? Font::Open(face, std::move(source), entry.Face, _atlasPageSize) : nullptr;
     });
     if (!font) return nullptr;
     if (entry.Fallback) {
         bool added = false;
         OpenFile(*entry.Fallback, error, [&](const std::filesystem::path& file, std::string& e) {
-            added = font->AddFallback(_library, file, *entry.Fallback, e);
+            added = AddFallback(*font, file, *entry.Fallback, e);
             return added;
         });
         if (!added) return nullptr;
@@ -124,7 +177,7 @@ Font* FontLibrary::Open(const Entry& entry, std::string& error) {
                                "fonts-dejavu-core"};
     std::string ignored;
     OpenFile(symbols, ignored, [&](const std::filesystem::path& file, std::string& e) {
-        return font->AddFallback(_library, file, symbols, e);
+        return AddFallback(*font, file, symbols, e);
     });
     Font* result = font.get();
     _fonts.emplace(entry.Face.Name, std::move(font));

@@ -66,9 +66,22 @@ private:
     auto OpenFile(const FontFaceDesc& desc, std::string& error, OpenFn open) const
         -> decltype(open(std::filesystem::path(), error));
 
+    // The faces of a font file, opened once and kept: a collection is searched by name only once,
+    // and fonts of the same face share its handle.
+    struct Collection {
+        long Count = -1;
+        std::vector<FT_FaceRec_*> Faces;  // by index, as far as the search went; nullptr: did not open
+    };
+    // A reference to the face of `desc` in `file` at the base size; nullptr and a message when the
+    // file or the face is not there.
+    FT_FaceRec_* Face(const std::filesystem::path& file, const FontFaceDesc& desc, FontSource& source,
+                      std::string& error);
+    bool AddFallback(Font& font, const std::filesystem::path& file, const FontFaceDesc& desc, std::string& error);
+
     FT_LibraryRec_* _library = nullptr;
     int _atlasPageSize;
     std::filesystem::path _dirSetting;
+    std::map<std::string, Collection> _collections;
     std::map<std::string, std::unique_ptr<Font>, std::less<>> _fonts;
 };
 

@@ -1,7 +1,10 @@
 #include "app/shell/MatchStage.h"
 
+#include <future>
 #include <iostream>
+#include <optional>
 
+#include "app/shell/SplashLoader.h"
 #include "game/draw/CellAtlas.h"
 #include "game/match/Feedback.h"
 #include "game/draw/FieldCamera.h"
@@ -20,6 +23,18 @@
 namespace Ovalisk::Game {
 
 std::unique_ptr<MatchStage> MatchStage::Open(const Options& options, std::string& error) {
+    // The work that needs no GL runs on worker threads while the window and its context are made:
+    // the sounds are synthesised, the cell atlas decoded, the font faces opened and the glyphs of
+    // the splash (the first screen of every start) rendered. Nothing else touches the fonts until
+    // the window is there.
+    std::future<Feedback::Sounds> sounds = std::async(std::launch::async, Feedback::Synthesise);
+    CellAtlas::Prefetch();
+    std::future<std::optional<std::string>> fonts = std::async(std::launch::async, [] {
+        std::string fontError;
+        if (!Platform::FontLibrary::Shared().OpenAll(fontError)) return std::optional<std::string>(fontError);
+        UI::SplashLoader::WarmSplash(UI::SplashLoader::Cores());
+        return std::optional<std::string>();
+    });
     std::unique_ptr<MatchStage> stage(new MatchStage());
     Platform::WindowOptions w;
     w.Width = options.Width;
@@ -29,18 +44,22 @@ std::unique_ptr<MatchStage> MatchStage::Open(const Options& options, std::string
     stage->_window = Platform::Window::Create(w, error);
     if (!stage->_window) return nullptr;
     Platform::Device::Attach(stage->_window.get());
-    if (!Platform::FontLibrary::Shared().OpenAll(error)) return nullptr;
+    if (std::optional<std::string> fontError = fonts.get()) {
+        error = std::move(*fontError);
+        return nullptr;
+    }
 
     Save::Load();
     std::string audioError;
     // A machine without a sound device still plays, silently.
     if (!stage->_mixer.Open(audioError)) std::cerr << "ovalisk: no sound: " << audioError << "\n";
-    Feedback::Create(*stage->_scene.CreateNode("Feedback"), stage->_mixer);
+    Feedback::Create(*stage->_scene.CreateNode("Feedback"), stage->_mixer, {}, sounds.get());
     Notify::Init();
-    CellAtlas::Load();
     stage->_camera = FieldCamera::Setup(stage->_scene);
     stage->_post = PostProcess::Setup(stage->_scene);
     stage->_field = stage->_scene.CreateNode("Field");
+    // Last, so that the decoding has had all the set-up to finish in.
+    CellAtlas::Load();
     stage->BeginFrame();
     return stage;
 }

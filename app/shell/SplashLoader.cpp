@@ -1,8 +1,14 @@
 #include "app/shell/SplashLoader.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <thread>
+#include <unordered_set>
 
+#include "app/shell/App.h"
 #include "platform/Font.h"
 #include "platform/Resources.h"
 #include "platform/Shader.h"
@@ -59,9 +65,52 @@ void SplashLoader::LoadNext() {
 }
 
 // Renders now the glyphs that the preloaded designs write in this face, so that no screen opening
-// later stops to render its ideographs.
+// later stops to render its ideographs. Their distance fields are made on every core the game has.
 void SplashLoader::WarmGlyphs(const std::string& face) {
-    Platform::Font* font = Fonts::TmpByName(face);
+    Fonts::TmpByName(face)->Prerender(GlyphsOf(face), Cores());
+}
+
+// Those this process may run on: a phone's, or those it is pinned to.
+int SplashLoader::Cores() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(CPU_COUNT(&set), 1);
+    return static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
+}
+
+void SplashLoader::WarmSplash(int threads) {
+    std::string error;
+    std::shared_ptr<const DesignUI::Doc> doc = Shipped("splash") ? DesignUI::Load("splash", error) : nullptr;
+    if (!doc) return;
+    std::map<std::string, std::string> texts;
+    for (const DesignUI::Node& n : doc->nodes) {
+        if (!n.text || !n.text->s) continue;
+        std::string& text = texts[Fonts::FaceName(n.text->font.value_or(""), n.text->weight)];
+        // The splash rewrites its tip and its percentage before the first frame, so what the design
+        // holds there is never drawn. Which tip shows is drawn by lot: with cores to spare every tip
+        // and every percentage is made beforehand, on a single core only what the first frame
+        // writes (the rest would be work thrown away, or work taken from later frames).
+        if (n.name == "Tip") {
+            if (threads > 1) {
+                for (const char* tip : App::LoadingTips) text += tip;
+            }
+        } else if (n.name == "Percent") {
+            text += threads > 1 ? "0123456789%" : "0%";
+        } else {
+            text += DesignUI::Rename(*n.text->s);
+        }
+    }
+    std::u32string codes;
+    for (const auto& [face, text] : texts) {
+        Platform::Font* font = Fonts::TmpByName(face);
+        if (!font) continue;
+        Platform::TextUtf8::Decode(text, codes);
+        font->Prerender(codes, threads);
+    }
+}
+
+std::u32string SplashLoader::GlyphsOf(const std::string& face) {
+    std::u32string glyphs;
+    std::unordered_set<char32_t> seen;
     std::u32string codes;
     for (const char* design : Designs) {
         std::string error;
@@ -71,9 +120,12 @@ void SplashLoader::WarmGlyphs(const std::string& face) {
             if (!n.text || !n.text->s) continue;
             if (Fonts::FaceName(n.text->font.value_or(""), n.text->weight) != face) continue;
             Platform::TextUtf8::Decode(DesignUI::Rename(*n.text->s), codes);
-            for (char32_t c : codes) font->Glyph(c);
+            for (char32_t c : codes) {
+                if (seen.insert(c).second) glyphs.push_back(c);
+            }
         }
     }
+    return glyphs;
 }
 
 }  // namespace Ovalisk::UI

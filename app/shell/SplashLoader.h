@@ -30,6 +30,15 @@ public:
     bool Step();
     float Shown() const { return _shown; }
     int Done() const { return _done; }
+    // Renders the glyphs of the splash itself on up to `threads` threads, so that its first frame
+    // does not stop for them: its design's texts and "0%", and with more than one thread every tip
+    // and percentage it may show. Needs no GL: start-up runs it on a worker thread while the
+    // window opens, once the faces are open.
+    static void WarmSplash(int threads);
+    // The cores the game may run on: the threads the glyph warm-ups use.
+    static int Cores();
+    // The characters the preloaded designs write in `face`, each once, in the order they first occur.
+    static std::u32string GlyphsOf(const std::string& face);
     // What could not be loaded (missing designs, faces or shaders), one line each.
     const std::vector<std::string>& Errors() const { return _errors; }
 

@@ -1,6 +1,7 @@
 #include "game/draw/CellAtlas.h"
 
 #include <SDL.h>
+#include <stb_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -161,6 +162,34 @@ void CellAtlas::Store(const std::string& prefix, const std::vector<Entry>& entri
     }
 }
 
+// Everything that needs no GL. The image stays undecoded when the description is missing, as
+// there is nothing to load then.
+CellAtlas::Files CellAtlas::Read() {
+    Files files;
+    std::string error;
+    files.Text = Platform::Resources::ReadText(ResourcePath, ".json", error);
+    files.Found = Platform::Resources::Find(ResourcePath, ".png", error).has_value();
+    if (!files.Text || !files.Found) return files;
+    std::optional<std::vector<uint8_t>> bytes = Platform::Resources::ReadBytes(ResourcePath, ".png", files.Error);
+    if (!bytes) return files;
+    int channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(bytes->data(), static_cast<int>(bytes->size()), &files.Width,
+                                            &files.Height, &channels, 4);
+    if (!pixels) {
+        files.Error = "image \"" + std::string(ResourcePath) + ".png\" cannot be decoded: " + stbi_failure_reason();
+        return files;
+    }
+    files.Rgba.assign(pixels, pixels + static_cast<size_t>(files.Width) * files.Height * 4);
+    stbi_image_free(pixels);
+    return files;
+}
+
+void CellAtlas::Prefetch() {
+    Data& d = State();
+    if (d._tried || d._pending.valid()) return;
+    d._pending = std::async(std::launch::async, Read);
+}
+
 void CellAtlas::Load() {
     Data& d = State();
     if (d._tried) return;
@@ -172,19 +201,18 @@ void CellAtlas::Load() {
     // Lookups made while waiting cached empty rectangles; they must not outlive the wait.
     d._shellCache.clear();
     d._scaleCache.clear();
-    std::string error;
-    std::optional<std::string> text = Platform::Resources::ReadText(ResourcePath, ".json", error);
-    bool image = Platform::Resources::Find(ResourcePath, ".png", error).has_value();
-    if (!text || !image) {
+    Files files = d._pending.valid() ? d._pending.get() : Read();
+    if (!files.Text || !files.Found) {
         Log(MissingError);
         return;
     }
     Meta meta;
     std::vector<std::string> problems;
+    std::string error;
     std::shared_ptr<Platform::Texture> texture;
-    if (!ReadMeta(*text, meta, error, problems) ||
-        !(texture = Platform::Texture::Load(ResourcePath, error))) {
-        Log(std::string(MissingError) + " (" + error + ")");
+    if (!ReadMeta(*files.Text, meta, error, problems) ||
+        !(texture = Platform::Texture::FromPixels(files.Width, files.Height, files.Rgba))) {
+        Log(std::string(MissingError) + " (" + (error.empty() ? files.Error : error) + ")");
         return;
     }
     if (!problems.empty()) Log(std::string(BadValueError) + Joined(problems));
@@ -200,6 +228,7 @@ void CellAtlas::Load() {
 }
 
 void CellAtlas::Reset() {
+    // A read still under way finishes first (the future waits for it); its result is dropped.
     std::function<void(const std::string&)> log = std::move(State()._log);
     State() = Data{};
     State()._log = std::move(log);

@@ -3,7 +3,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,6 +53,10 @@ public:
         std::vector<float> scaleTip;
     };
 
+    // Starts reading the description and decoding the image on a worker thread, so that the Load
+    // that follows on the GL thread only has to upload it. Needs no GL context; a second call
+    // before that Load, or one after it, does nothing.
+    static void Prefetch();
     // Loads the image and the description once; a failed load is not retried. Every lookup calls
     // it first. Without a current GL context it does nothing yet (lookups answer empty rectangles).
     static void Load();
@@ -86,6 +92,16 @@ public:
                          std::vector<std::string>& problems);
 
 private:
+    // The files as read and decoded, before any GL.
+    struct Files {
+        std::optional<std::string> Text;
+        bool Found = false;
+        int Width = 0, Height = 0;
+        std::vector<uint8_t> Rgba;
+        std::string Error;  // why the image did not decode, if it did not
+    };
+    static Files Read();
+
     struct Data {
         bool _loaded = false;
         bool _tried = false;
@@ -96,6 +112,7 @@ private:
         float _scaleSpan = 56;
         float _scaleLen = 20.5f;
         std::shared_ptr<Platform::Texture> _texture;
+        std::future<Files> _pending;
         std::function<void(const std::string&)> _log;
     };
     static Data& State();

@@ -30,34 +30,49 @@ constexpr int32_t SliceNoiseSeed = 1800;
 
 Feedback* Feedback::I = nullptr;
 
-Feedback* Feedback::Create(Platform::Node& host, Platform::Audio& mixer, UnscaledClock clock) {
-    return host.AddComponent<Feedback>(mixer, std::move(clock));
+Feedback* Feedback::Create(Platform::Node& host, Platform::Audio& mixer, UnscaledClock clock,
+                           std::optional<Sounds> sounds) {
+    return host.AddComponent<Feedback>(mixer, std::move(clock), sounds ? std::move(*sounds) : Synthesise());
 }
 
-Feedback::Feedback(Platform::Audio& mixer, UnscaledClock clock)
-    : _mixer(mixer), _clock(clock ? std::move(clock) : SteadySeconds), _pitchRng(Core::Rng::FromClock()) {
-    _pop = Synth(0.09f, [](double t, double k) { return Env(k, 0.02, 6) * Wave(520 + 460 * k, t); });
+Feedback::Feedback(Platform::Audio& mixer, UnscaledClock clock, Sounds sounds)
+    : _mixer(mixer),
+      _clock(clock ? std::move(clock) : SteadySeconds),
+      _pitchRng(Core::Rng::FromClock()),
+      _pop(std::move(sounds.Pop)),
+      _slice(std::move(sounds.Slice)),
+      _capture(std::move(sounds.Capture)),
+      _lost(std::move(sounds.Lost)),
+      _click(std::move(sounds.Click)),
+      _win(std::move(sounds.Win)),
+      _lose(std::move(sounds.Lose)),
+      _pad(std::move(sounds.Pad)) {}
+
+Feedback::Sounds Feedback::Synthesise() {
+    Sounds s;
+    s.Pop = Synth(0.09f, [](double t, double k) { return Env(k, 0.02, 6) * Wave(520 + 460 * k, t); });
     Core::Rng noise(SliceNoiseSeed);
-    _slice = Synth(0.16f, [&noise](double t, double k) {
+    s.Slice = Synth(0.16f, [&noise](double t, double k) {
         double a = k < 0.01 ? k / 0.01 : 1.0;
         double n = noise.NextDouble() * 2 - 1;
         return a * 0.35 * std::exp(-4 * k) * Wave(1800 - 1400 * k, t) + a * 0.6 * std::exp(-5 * k) * n;
     });
-    _capture = Synth(0.32f, [](double t, double k) {
-        double s = (k < 0.4 ? Wave(660, t) : 0.0) + (k >= 0.35 ? Wave(990, t) : 0.0);
-        return Env(k, 0.02, 3) * 0.45 * s;
+    s.Capture = Synth(0.32f, [](double t, double k) {
+        double v = (k < 0.4 ? Wave(660, t) : 0.0) + (k >= 0.35 ? Wave(990, t) : 0.0);
+        return Env(k, 0.02, 3) * 0.45 * v;
     });
-    _lost = Synth(0.3f, [](double t, double k) { return Env(k, 0.02, 3) * 0.5 * Wave(330 - 170 * k, t); });
-    _click = Synth(0.04f, [](double t, double k) { return 0.5 * Env(k, 0.05, 8) * Wave(1400, t); });
-    _win = Synth(0.9f, [](double t, double k) {
+    s.Lost = Synth(0.3f, [](double t, double k) { return Env(k, 0.02, 3) * 0.5 * Wave(330 - 170 * k, t); });
+    s.Click = Synth(0.04f, [](double t, double k) { return 0.5 * Env(k, 0.05, 8) * Wave(1400, t); });
+    s.Win = Synth(0.9f, [](double t, double k) {
         static constexpr double Notes[] = {523, 659, 784, 1046};
         return Env(k, 0.01, 1.5) * 0.4 * Wave(Notes[std::min(static_cast<int>(4.5 * k), 3)], t);
     });
-    _lose = Synth(0.9f, [](double t, double k) {
+    s.Lose = Synth(0.9f, [](double t, double k) {
         static constexpr double Notes[] = {392, 330, 262};
         return Env(k, 0.01, 1.2) * 0.4 * Wave(Notes[std::min(static_cast<int>(3.2 * k), 2)], t);
     });
-    _pad = MakePad();
+    s.Pad = MakePad();
+    return s;
 }
 
 void Feedback::Awake() {

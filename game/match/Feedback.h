@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/Rng.h"
 #include "platform/Audio.h"
@@ -31,13 +32,20 @@ public:
     static constexpr float MusicVolume = 0.35f;
     static constexpr double SliceInterval = 0.05;
 
+    // Every clip of the game, as made at start-up.
+    struct Sounds {
+        Clip Pop, Slice, Capture, Lost, Click, Win, Lose, Pad;
+    };
+
     // The one instance, or nullptr before start-up; callers check it.
     static Feedback* I;
 
-    // Adds the component to `host`; the sounds play on `mixer`, which must outlive it.
-    static Feedback* Create(Platform::Node& host, Platform::Audio& mixer, UnscaledClock clock = {});
+    // Adds the component to `host`; the sounds play on `mixer`, which must outlive it. The clips
+    // are synthesised here unless they are given (made beforehand on another thread).
+    static Feedback* Create(Platform::Node& host, Platform::Audio& mixer, UnscaledClock clock = {},
+                            std::optional<Sounds> sounds = std::nullopt);
 
-    explicit Feedback(Platform::Audio& mixer, UnscaledClock clock);
+    Feedback(Platform::Audio& mixer, UnscaledClock clock, Sounds sounds);
 
     void Click();
     void Connect();
@@ -52,6 +60,8 @@ public:
     static Clip Synth(float duration, const SampleFn& f);
     static double Env(double k, double attack, double decay);
     static Clip MakePad();
+    // Every clip from its formula; touches nothing shared, so it may run on any thread.
+    static Sounds Synthesise();
 
     const Clip& Pop() const { return _pop; }
     const Clip& SliceClip() const { return _slice; }

@@ -235,6 +235,71 @@ INSTANTIATE_TEST_SUITE_P(Atlas, CellAtlasMissingTest,
                                          MissingCase{"DescriptionNotAnObject", "[1, 2]", true, true}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// Start-up decodes the atlas on a worker thread before the window exists and uploads it once the
+// context is there; a broken installation must read just as it does without the head start.
+TEST_P(CellAtlasMissingTest, APrefetchedLoadLogsTheSameLine) {
+    const MissingCase& c = GetParam();
+    UseAtlas(c.Json, c.Png);
+    EXPECT_EQ(CellAtlas::Shell("P", 1), Zero);
+    ASSERT_EQ(lines.size(), 1u);
+    CellAtlas::Reset();
+    CellAtlas::Prefetch();
+    EXPECT_EQ(CellAtlas::Shell("P", 1), Zero);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], lines[0]);
+    EXPECT_EQ(CellAtlas::Texture(), nullptr);
+}
+
+TEST_F(CellAtlasTest, AnImageThatDoesNotDecodeSaysWhyWithOrWithoutPrefetch) {
+    UseAtlas(R"({"shells": [{"name": "P1", "r": [0, 0, 0.5, 0.5]}]})", false);
+    std::ofstream(folder / "Cells" / "CellAtlas.png") << "not a picture";
+    for (bool prefetch : {false, true}) {
+        CellAtlas::Reset();
+        if (prefetch) CellAtlas::Prefetch();
+        EXPECT_EQ(CellAtlas::Shell("P", 1), Zero) << prefetch;
+    }
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].rfind(std::string(CellAtlas::MissingError) + " (image \"Cells/CellAtlas.png\" cannot be decoded", 0),
+              0u)
+        << lines[0];
+    EXPECT_EQ(lines[1], lines[0]);
+}
+
+// A prefetch made without a context, with lookups before the context, still loads the same atlas.
+TEST_F(CellAtlasTest, APrefetchedAtlasIsTheAtlasALoadReads) {
+    std::vector<Vec4> direct;
+    auto rects = [] {
+        std::vector<Vec4> out;
+        for (const char* key : {"P", "B", "V", "S", "R", "O", "N"})
+            for (int tier = 0; tier < 3; ++tier) out.push_back(CellAtlas::Shell(key, tier));
+        for (const char* key : {"P", "B", "V", "R", "O", "W"}) out.push_back(CellAtlas::Scale(key));
+        out.push_back(CellAtlas::Mini(0));
+        out.push_back(CellAtlas::Mini(1));
+        out.push_back({CellAtlas::Ring(), CellAtlas::ScaleSpan(), CellAtlas::ScaleLen(), 0});
+        return out;
+    };
+    direct = rects();
+    const int width = CellAtlas::Texture()->Width(), height = CellAtlas::Texture()->Height();
+
+    CellAtlas::Reset();
+    Platform::Window* window = SharedWindow();
+    SDL_GL_MakeCurrent(window->Handle(), nullptr);
+    CellAtlas::Prefetch();
+    CellAtlas::Prefetch();
+    EXPECT_EQ(CellAtlas::Shell("P", 1), Zero);
+    window->MakeCurrent();
+    EXPECT_EQ(rects(), direct);
+    EXPECT_TRUE(CellAtlas::Loaded());
+    ASSERT_NE(CellAtlas::Texture(), nullptr);
+    EXPECT_EQ(CellAtlas::Texture()->Width(), width);
+    EXPECT_EQ(CellAtlas::Texture()->Height(), height);
+    EXPECT_EQ(VectorBatch::SharedMaterial()->GetTexture("_CellAtlas"), CellAtlas::Texture());
+    EXPECT_TRUE(lines.empty());
+    // Once loaded there is nothing left to prefetch.
+    CellAtlas::Prefetch();
+    EXPECT_TRUE(CellAtlas::Loaded());
+}
+
 struct KeyCase {
     int Faction;
     const char* Skin;  // nullptr: the current skin

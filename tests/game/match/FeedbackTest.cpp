@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <future>
 #include <numbers>
 #include <vector>
 
@@ -59,6 +60,30 @@ TEST_F(FeedbackTest, ClipsHaveTheirLengthsAndRates) {
     }
     EXPECT_EQ(_feedback->Pad()->Samples().size(), 352800u);
     EXPECT_EQ(_feedback->Pad()->SampleRate(), 22050);
+}
+
+// Start-up synthesises the clips on a worker thread while the window opens; the service it hands
+// them to must sound exactly like one that made them itself, music included.
+TEST_F(FeedbackTest, ClipsMadeOnAnotherThreadAreTheSameClips) {
+    std::future<Feedback::Sounds> made = std::async(std::launch::async, Feedback::Synthesise);
+    Platform::Scene scene;
+    Platform::Audio mixer;
+    Feedback* given = Feedback::Create(*scene.CreateNode("Given"), mixer, [this] { return _now; }, made.get());
+    const ClipCase cases[] = {
+        {"pop", &Feedback::Pop, 0},      {"slice", &Feedback::SliceClip, 0}, {"capture", &Feedback::CaptureClip, 0},
+        {"lost", &Feedback::Lost, 0},    {"click", &Feedback::ClickClip, 0}, {"win", &Feedback::WinClip, 0},
+        {"lose", &Feedback::LoseClip, 0}, {"pad", &Feedback::Pad, 0},
+    };
+    for (const auto& c : cases) {
+        const auto& mine = (given->*c.Get)();
+        const auto& own = (_feedback->*c.Get)();
+        ASSERT_TRUE(mine && own) << c.Name;
+        EXPECT_EQ(mine->SampleRate(), own->SampleRate()) << c.Name;
+        EXPECT_TRUE(mine->Samples() == own->Samples()) << c.Name;
+    }
+    EXPECT_TRUE(mixer.MusicPlaying());
+    scene.Root().Find("Given")->Destroy();
+    scene.FlushDestroyed();
 }
 
 TEST_F(FeedbackTest, SamplesFollowTheirFormulas) {
