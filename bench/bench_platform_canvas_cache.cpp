@@ -40,6 +40,8 @@
 #include "ui/DesignUI.h"
 #include "ui/UiShots.h"
 
+#include "bench/BenchDesigns.h"
+
 namespace {
 
 using namespace Ovalisk;
@@ -112,24 +114,6 @@ int LevelDifference(Platform::UICanvas& canvas, const std::function<void()>& fra
     return worst;
 }
 
-const std::string& LargestDesign() {
-    static std::string largest = [] {
-        std::string best;
-        size_t most = 0;
-        for (const std::string& name : UI::UiShots::AllDesigns()) {
-            std::string error;
-            auto doc = UI::DesignUI::Load(name, error);
-            if (doc && doc->nodes.size() > most) {
-                most = doc->nodes.size();
-                best = name;
-            }
-        }
-        if (best.empty()) std::abort();
-        return best;
-    }();
-    return largest;
-}
-
 // A field that changes every frame: two colours that drift, split where the edge moves.
 void DrawField(int frame) {
     const float k = static_cast<float>(frame % 60) / 60;
@@ -176,7 +160,7 @@ void BM_StillDesign(benchmark::State& state) {
     Platform::UICanvas* canvas = Platform::UICanvas::Create(scene);
     canvas->SetScreenSize(ScreenW, ScreenH);
     canvas->SetCaching(caching);
-    UI::DesignUI::Screen screen = UI::DesignUI::Build(LargestDesign(), canvas->GetNode(), true);
+    UI::DesignUI::Screen screen = UI::DesignUI::Build(Bench::LargestDesign(), canvas->GetNode(), true);
     if (!target || !screen.Ok()) {
         state.SkipWithError(target ? screen.Error.c_str() : error.c_str());
         return;
@@ -206,7 +190,7 @@ void BM_StillDesign(benchmark::State& state) {
     }
     target->Unbind();
     totals.Report(state, *canvas);
-    state.SetLabel(LargestDesign());
+    state.SetLabel(Bench::LargestDesign());
 }
 BENCHMARK(BM_StillDesign)
     ->ArgName("cached")

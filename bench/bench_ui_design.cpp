@@ -24,6 +24,7 @@
 #include "ui/UiShots.h"
 
 #include "bench/AllocationCounter.h"
+#include "bench/BenchDesigns.h"
 #include "bench/BenchWindow.h"
 
 namespace {
@@ -43,25 +44,6 @@ Platform::Window& SharedWindow() {
         return w;
     }();
     return *window;
-}
-
-// The committed design with the most nodes.
-const std::string& LargestDesign() {
-    static std::string largest = [] {
-        std::string best;
-        size_t most = 0;
-        for (const std::string& name : UI::UiShots::AllDesigns()) {
-            std::string error;
-            auto doc = UI::DesignUI::Load(name, error);
-            if (doc && doc->nodes.size() > most) {
-                most = doc->nodes.size();
-                best = name;
-            }
-        }
-        if (best.empty()) std::abort();
-        return best;
-    }();
-    return largest;
 }
 
 struct Stage {
@@ -97,7 +79,7 @@ void BM_BuildLargestDesignAndDrawFirstFrame(benchmark::State& state) {
     Stage stage;
     size_t nodes = 0;
     for (auto _ : state) {
-        UI::DesignUI::Screen screen = UI::DesignUI::Build(LargestDesign(), stage.Canvas->GetNode(), true);
+        UI::DesignUI::Screen screen = UI::DesignUI::Build(Bench::LargestDesign(), stage.Canvas->GetNode(), true);
         if (!screen.Ok()) {
             state.SkipWithError(screen.Error.c_str());
             return;
@@ -111,13 +93,13 @@ void BM_BuildLargestDesignAndDrawFirstFrame(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["nodes"] = static_cast<double>(nodes);
-    state.SetLabel(LargestDesign());
+    state.SetLabel(Bench::LargestDesign());
 }
 BENCHMARK(BM_BuildLargestDesignAndDrawFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_UnchangedScreenFrame(benchmark::State& state) {
     Stage stage;
-    UI::DesignUI::Screen screen = UI::DesignUI::Build(LargestDesign(), stage.Canvas->GetNode(), true);
+    UI::DesignUI::Screen screen = UI::DesignUI::Build(Bench::LargestDesign(), stage.Canvas->GetNode(), true);
     // Let glows render and snapshots arrive; afterwards nothing should change.
     for (int i = 0; i < 4; ++i) stage.Frame();
     long frames = 0, updateAllocs = 0, renderAllocs = 0, rebuilt = 0;
@@ -142,7 +124,7 @@ void BM_UnchangedScreenFrame(benchmark::State& state) {
     state.counters["update_allocs"] = frames ? static_cast<double>(updateAllocs) / frames : 0;
     state.counters["render_allocs"] = frames ? static_cast<double>(renderAllocs) / frames : 0;
     state.counters["meshes_rebuilt"] = frames ? static_cast<double>(rebuilt) / frames : 0;
-    state.SetLabel(LargestDesign());
+    state.SetLabel(Bench::LargestDesign());
 }
 BENCHMARK(BM_UnchangedScreenFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 

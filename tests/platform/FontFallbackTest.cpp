@@ -8,23 +8,14 @@
 
 #include "platform/Font.h"
 #include "platform/FontLibrary.h"
+#include "tests/support/FontFixture.h"
 
 namespace Ovalisk::Platform {
 namespace {
 
-class FontFallbackTest : public ::testing::Test {
+class FontFallbackTest : public Testing::FontFixture {
 protected:
-    FontFallbackTest() : _library(256) {}
-
-    Font& Face(const char* name) {
-        std::string error;
-        Font* font = _library.Get(name, error);
-        EXPECT_NE(font, nullptr) << error;
-        if (font == nullptr) std::abort();
-        return *font;
-    }
-
-    FontLibrary _library;
+    FontFallbackTest() : FontFixture(256) {}
 };
 
 TEST_F(FontFallbackTest, LatinFacesDrawChineseFromNoto) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/FontFixture.h"
+
 using namespace Ovalisk::Platform;
 
 namespace {
@@ -91,19 +93,9 @@ TEST(GlyphAtlas, TracksTheRowsToSendAgain) {
 }
 
 // The real faces, with small atlas pages so that a few glyphs fill one.
-class FontTest : public ::testing::Test {
+class FontTest : public Testing::FontFixture {
 protected:
-    FontTest() : _library(128) {}
-
-    Font& Face(const char* name) {
-        std::string error;
-        Font* font = _library.Get(name, error);
-        EXPECT_NE(font, nullptr) << error;
-        if (font == nullptr) std::abort();
-        return *font;
-    }
-
-    FontLibrary _library;
+    FontTest() : FontFixture(128) {}
 };
 
 TEST_F(FontTest, FacesAreTheCutsChosenByName) {
