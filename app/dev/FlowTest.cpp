@@ -1,192 +1,11 @@
 #include "app/dev/FlowTest.h"
 
-#include <nlohmann/json.hpp>
-
 #include <fstream>
-#include <functional>
-#include <optional>
 
 #include "app/dev/ShellHarness.h"
-#include "app/shell/App.h"
-#include "core/Fac.h"
-#include "core/Levels.h"
-#include "core/World.h"
-#include "game/match/GameView.h"
-#include "game/progress/Items.h"
-#include "game/progress/Save.h"
-#include "game/progress/SaveData.h"
-#include "platform/PreferenceStore.h"
-#include "platform/UIText.h"
+#include "app/dev/tour/Journey.h"
 
 namespace Ovalisk::Game {
-
-namespace {
-
-using UI::App;
-
-constexpr int LaunchFrames = 600;
-
-std::string Showing(App& app) {
-    return app.Modals().empty() ? app.ScreenName() : app.Modals().back().S.Name;
-}
-
-// The save document as stored, not as the game holds it in memory.
-std::optional<nlohmann::json> Stored() {
-    std::optional<std::string> text = Platform::PreferenceStore::Get(Save::Key);
-    if (!text) return std::nullopt;
-    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-    if (doc.is_discarded()) return std::nullopt;
-    return doc;
-}
-
-template <typename T>
-bool StoredIs(const char* key, T value) {
-    std::optional<nlohmann::json> doc = Stored();
-    return doc && doc->contains(key) && (*doc)[key] == value;
-}
-
-class Journey {
-public:
-    explicit Journey(std::ofstream& log) : _log(log) {}
-
-    void Check(const std::string& step, bool ok) {
-        _log << (ok ? "ok    " : "FAIL  ") << step << "\n";
-        _log.flush();
-        if (!ok) ++_failures;
-    }
-    int Failures() const { return _failures; }
-
-    // Waits for the design on top, then lets its entrance finish.
-    bool Await(ShellHarness& h, const std::string& design) {
-        const bool shown = h.FramesUntil([&] { return Showing(h.Shell()) == design; }, LaunchFrames);
-        h.Frames(20);
-        return shown;
-    }
-
-private:
-    std::ofstream& _log;
-    int _failures = 0;
-};
-
-void FirstLaunch(ShellHarness& h, Journey& j) {
-    j.Check("first launch opens the splash", Showing(h.Shell()) == "splash");
-    j.Check("the splash hands over to the consent dialog", j.Await(h, "privacy"));
-    j.Check("a demo match runs behind the consent dialog", h.Shell().View() && h.Shell().View()->Demo());
-    auto top = [&] { return h.Shell().Modals().back().S; };
-    j.Check("refusing once taps through", h.Tap(top().Find("不同意")));
-    j.Check("one refusal keeps the dialog, reworded",
-            Showing(h.Shell()) == "privacy" && h.Shell().Refusals() == 1 && !h.QuitAsked() &&
-                top().Text("Title") && top().Text("Title")->Text() == "需要你的同意才能继续游戏");
-    j.Check("consent is not stored while refused", !StoredIs("consent", true));
-    j.Check("agreeing taps through", h.Tap(top().Find("同意并进入")));
-    j.Check("agreeing opens the menu", j.Await(h, "menu") && h.Shell().Modals().empty());
-    j.Check("consent is in the save document", StoredIs("consent", true));
-}
-
-void SecondLaunch(ShellHarness& h, Journey& j) {
-    j.Check("the second launch opens the splash", Showing(h.Shell()) == "splash");
-    const bool menu = h.FramesUntil([&] { return Showing(h.Shell()) == "menu"; }, LaunchFrames);
-    j.Check("the second launch goes from the splash straight to the menu", menu);
-    j.Check("no consent dialog on the second launch", h.Shell().Modals().empty());
-}
-
-void BackKey(ShellHarness& h, Journey& j) {
-    h.PressBack();
-    j.Check("back on the menu opens the exit dialog", Showing(h.Shell()) == "exit");
-    h.Shell().ShowTerms(0);
-    h.Frames(20);
-    j.Check("two dialogs open", h.Shell().Modals().size() == 2);
-    h.PressBack();
-    j.Check("back closes only the top dialog", h.Shell().Modals().size() == 1 && Showing(h.Shell()) == "exit");
-    h.PressBack();
-    j.Check("back again closes the exit dialog", h.Shell().Modals().empty() && Showing(h.Shell()) == "menu");
-    j.Check("nothing asked to quit", !h.QuitAsked());
-}
-
-void Background(ShellHarness& h, Journey& j) {
-    Save::Data().coins = 4321;
-    j.Check("an unsaved change is not stored yet", !StoredIs("coins", 4321));
-    h.SendToBackground();
-    j.Check("going to the background writes the save", StoredIs("coins", 4321));
-}
-
-// A toast with this text is showing.
-bool Toasting(ShellHarness& h, const std::string& text) {
-    Platform::Node* layer = h.Shell().ModalLayer();
-    for (size_t i = 0; i < layer->ChildCount(); ++i) {
-        Platform::Node* row = layer->Child(i)->Find("Toast · 培养液已返还");
-        Platform::UIText* label = row ? UI::DesignUI::Screen::TextOf(row->Find("Pill")) : nullptr;
-        if (label && label->Text() == text && !layer->Child(i)->IsDestroyed()) return true;
-    }
-    return false;
-}
-
-Platform::Node* OnScreen(ShellHarness& h, const std::string& name) {
-    const UI::DesignUI::Screen& s = h.Shell().CurrentScreen();
-    return s.Root ? s.Root->Find(name) : nullptr;
-}
-
-void LevelMap(ShellHarness& h, Journey& j) {
-    j.Check("the menu's level map pill taps through", h.Tap(OnScreen(h, "Pill · 关卡选择")));
-    j.Check("the level map opens", j.Await(h, "levels"));
-    const int stamina = Save::Data().stamina;
-    j.Check("level 1 taps through", h.Tap(OnScreen(h, "Level 1")));
-    const auto& match = h.Shell().CurrentMatch();
-    j.Check("level 1 starts without preparation", match && match->Level == 0 && h.Shell().ScreenName().empty());
-    j.Check("the match runs in the field", h.Shell().View() && !h.Shell().View()->Demo());
-    j.Check("the first levels cost no stamina", Save::Data().stamina == stamina);
-    h.PressBack();
-    j.Check("back leaves the match for the level map", j.Await(h, "levels"));
-    h.PressBack();
-    j.Check("back on the level map opens the menu", j.Await(h, "menu"));
-}
-
-void Preparation(ShellHarness& h, Journey& j) {
-    SaveData& d = Save::Data();
-    d.unlocked = 13;
-    d.stars.assign(12, 2);
-    d.itemGiftShown = true;
-    d.items = {2, 1, 0, 3, 1, 0};
-    Save::Write();
-    h.Shell().ShowMenu();
-    h.Frames(30);
-    j.Check("the start pill taps through", h.Tap(OnScreen(h, "Pill · 开始游戏")));
-    j.Check("level 13 opens its preparation", j.Await(h, "prep"));
-    j.Check("the first item is equipped", h.Tap(OnScreen(h, "Card 增殖培养基")));
-    j.Check("the second item is equipped", h.Tap(OnScreen(h, "Card 荧光显影")));
-    Platform::UIText* counter = h.Shell().CurrentScreen().Text("Value · 已选数量");
-    j.Check("two items are chosen", counter && counter->Text() == "已选 2 / 2");
-    j.Check("a third item taps through", h.Tap(OnScreen(h, "Card 冰封抑菌")));
-    j.Check("a third item is refused with its toast",
-            Toasting(h, "每局最多带 2 个道具") && counter && counter->Text() == "已选 2 / 2");
-    j.Check("the start button taps through", h.Tap(OnScreen(h, "Btn · 开始战斗")));
-    const auto& match = h.Shell().CurrentMatch();
-    j.Check("the match starts with both items", match && match->Level == 12 && match->Items.size() == 2);
-    j.Check("the items are used up", Game::Items::Have(Game::Items::Boost) == 1 && Game::Items::Have(Game::Items::Scout) == 2);
-    j.Check("a stamina point is spent and stored", StoredIs("stamina", 4));
-    bool boosted = h.Shell().View() != nullptr;
-    if (boosted) {
-        const Core::LevelDef& def = Core::Levels::All()[12];
-        const auto cells = h.Shell().View()->World()->Cells;
-        for (size_t i = 0; i < def.Cells.size(); ++i) {
-            if (def.Cells[i].F == Core::Fac::Player)
-                boosted = boosted && cells[i].Energy >= std::min(cells[i].Max(), def.Cells[i].E + 20) - 1;
-        }
-    }
-    j.Check("the player's cells start 20 stronger", boosted);
-    h.PressBack();
-    h.Shell().ShowMenu();
-    h.Frames(30);
-}
-
-void Leave(ShellHarness& h, Journey& j) {
-    h.PressBack();
-    j.Check("leaving taps through", h.Tap(h.Shell().Modals().back().S.Find("退出")));
-    h.Frames(30);
-    j.Check("\"退出\" quits the game", h.QuitAsked());
-}
-
-}  // namespace
 
 int FlowTest::Run(const std::filesystem::path& logPath, std::string& error) {
     std::ofstream log(logPath);
@@ -195,18 +14,18 @@ int FlowTest::Run(const std::filesystem::path& logPath, std::string& error) {
         return 2;
     }
     if (!ShellHarness::PrepareData(logPath.parent_path() / (logPath.stem().string() + "_data"), error)) return 2;
-    Journey journey(log);
+    Tour::Journey journey(log);
     {
         ShellHarness harness;
         if (!harness.Start(error)) return 2;
-        FirstLaunch(harness, journey);
+        Tour::FirstLaunch(harness, journey);
         harness.Relaunch();
-        SecondLaunch(harness, journey);
-        BackKey(harness, journey);
-        Background(harness, journey);
-        LevelMap(harness, journey);
-        Preparation(harness, journey);
-        Leave(harness, journey);
+        Tour::SecondLaunch(harness, journey);
+        Tour::BackKey(harness, journey);
+        Tour::Background(harness, journey);
+        Tour::LevelMap(harness, journey);
+        Tour::Preparation(harness, journey);
+        Tour::Leave(harness, journey);
         for (const std::string& m : harness.Missing()) journey.Check("design node present: " + m, false);
         const std::string& drawError = harness.GetBoot().DrawError();
         journey.Check("everything drew" + (drawError.empty() ? std::string() : ": " + drawError), drawError.empty());

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/Component.h"
@@ -15,6 +16,7 @@
 #include "core/LevelDef.h"
 #include "game/draw/Theme.h"
 #include "game/draw/VectorMesh.h"
+#include "game/progress/Ads.h"
 #include "platform/Vector.h"
 #include "ui/Anim.h"
 #include "ui/DesignUI.h"
@@ -167,14 +169,64 @@ public:
     int AidLevel() const { return _aidLevel; }
     const std::vector<int>& LastLoadout() const { return _lastLoadout; }
 
+    // --- In the match: the HUD and its layers (AppHud.cpp) ---
+    Screen BuildHud(const Match& m);
+    void BuildAidBadge(const Screen& hud);
+    Tick BuildBountyHint(const Screen& hud, int idx);
+    // Today's challenge rules as one line for the opening hint.
+    static std::string RulesText();
+    void ShowHintTip(const Screen& hud, const std::string& hint);
+
+    // --- The item bar and what the items do (AppItemBar.cpp) ---
+    // The bar's per-frame callback, or none when the match carries no active item.
+    Tick BuildItemBar(const Screen& hud, const Match& m);
+
+    // --- Pause (AppPause.cpp) ---
+    void ShowPause();
+
+    // --- The end of a match (AppResult.cpp, AppRevive.cpp) ---
+    void OnMatchEnded(int r, float time);
+    void ShowRevive(float time);
+    void ShowResult(bool win, float time);
+    void BindDoubleCoins(const Screen& m, int coins, Platform::UIText* coinV);
+
     // --- Consent, legal texts, exit (AppLegal.cpp) ---
     void ShowPrivacy();
     void ShowTerms(int tab);
     static void FillSections(Platform::Node* body, Platform::Node* tpl, const std::vector<Section>& items);
     void ShowExit();
 
-    // --- Simulated ads (AppAds.cpp) ---
+    // --- Ad offers and paid-out rewards (AppAds.cpp, AppAdOffer.cpp) ---
+    // One offered reward: what it is, which ad pays it, and what runs when the offer is over.
+    struct AdOffer {
+        Game::AdSlot Slot{};
+        std::string Title;
+        std::string Icon;
+        std::string Name;
+        std::string Amount;
+        std::string Desc;
+        int32_t Left = -1;
+        int32_t Limit = -1;
+        Action Grant;
+        std::string FlyTo;
+        std::string Claimed;
+        std::function<std::string()> After;
+        Action Done;
+    };
     void InitTestAds();
+    void ShowAdOffer(const AdOffer& o);
+    void ShowAdExhausted(const AdOffer& o);
+    void ShowAdFailed(const AdOffer& o);
+    void Claim(const AdOffer& o);
+
+    // --- Stamina and gifts (AppStamina.cpp, AppGifts.cpp) ---
+    // level >= 0: that level was about to start without stamina; onReady starts it.
+    void ShowStaminaPanel(int level, Action onReady);
+    void ShowStaminaGift(Action onReady);
+    void BindRemindToggle(Platform::Node* toggle);
+    void ShowItemGift(Action after);
+    void ShowItemsGot(const std::string& tag, const std::string& title, const std::vector<std::pair<int, int>>& gifts,
+                      Action done);
 
     // --- Shared utilities (AppUtil.cpp) ---
     static Platform::Node* FindPrefix(const Screen& s, std::string_view prefix);
@@ -240,6 +292,8 @@ private:
     int _level = 0;
     int _chapterShown = 0;
     std::optional<Match> _match;
+    // What the match runs each frame beside the HUD (the hint's timeout, the tutorial).
+    Tick _battleTick;
     int _aidLevel = -1;
     std::vector<int> _lastLoadout;
 };

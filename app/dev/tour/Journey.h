@@ -1,0 +1,51 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "app/dev/ShellHarness.h"
+
+namespace Ovalisk::Game::Tour {
+
+// The save document as stored, not as the game holds it in memory.
+std::optional<nlohmann::json> Stored();
+
+template <typename T>
+bool StoredIs(const char* key, T value) {
+    std::optional<nlohmann::json> doc = Stored();
+    return doc && doc->contains(key) && (*doc)[key] == value;
+}
+
+// A toast with this text is showing.
+bool Toasting(ShellHarness& h, const std::string& text);
+
+// The log of the scripted journey through the game: one line per checked step.
+class Journey {
+public:
+    static constexpr int LaunchFrames = 600;
+
+    explicit Journey(std::ofstream& log) : _log(log) {}
+
+    void Check(const std::string& step, bool ok);
+    int Failures() const { return _failures; }
+    // Waits for the design on top, then lets its entrance finish.
+    bool Await(ShellHarness& h, const std::string& design);
+
+private:
+    std::ofstream& _log;
+    int _failures = 0;
+};
+
+// The journey's chapters, in the order they are played.
+void FirstLaunch(ShellHarness& h, Journey& j);
+void SecondLaunch(ShellHarness& h, Journey& j);
+void BackKey(ShellHarness& h, Journey& j);
+void Background(ShellHarness& h, Journey& j);
+void LevelMap(ShellHarness& h, Journey& j);
+void Preparation(ShellHarness& h, Journey& j);
+void Leave(ShellHarness& h, Journey& j);
+
+}  // namespace Ovalisk::Game::Tour

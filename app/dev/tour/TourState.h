@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/dev/ShellHarness.h"
+#include "app/shell/App.h"
+
+namespace Ovalisk::Game::Tour {
+
+// Frames for an entrance to finish.
+constexpr int SettleFrames = 24;
+
+// One state of the picture tour: how to get there from the state before, and which design must
+// then be on top.
+struct ShotState {
+    const char* Name;
+    // Brings the shell into the state; false when it could not.
+    std::function<bool(ShellHarness&)> Enter;
+    const char* Expect;
+};
+
+// The design of the topmost dialog, or of the screen when none is open.
+std::string Showing(UI::App& app);
+bool Settle(ShellHarness& h, int frames = SettleFrames * 2);
+// A node of the current screen, or of the topmost dialog.
+Platform::Node* OnScreen(ShellHarness& h, const std::string& name);
+Platform::Node* OnTop(ShellHarness& h, const std::string& name);
+
+// Saves the tour seeds, written to the store. Each starts from a save as after the consent.
+void FreshSave();
+void MidGameSave();
+void FinishedSave();
+// Chapter 2 reached by playing on, but with too few stars to open it.
+void ShortOfStarsSave();
+// Enough stars for chapter 2, whose opening has not been celebrated yet.
+void NewChapterSave();
+// MidGameSave with boosters in stock and the new player's gift already given.
+void ItemsSave();
+
+// The tour's states screen by screen, in the order they are shot.
+std::vector<ShotState> HomeStates();
+
+}  // namespace Ovalisk::Game::Tour
