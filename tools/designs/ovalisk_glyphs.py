@@ -151,11 +151,45 @@ def glyph_layers(name, colour):
         return [(subtract(LOCK_RIGHT, LOCK_KEYHOLE), colour)]
     if name == "check":
         return [(polyline([(22, 52), (42, 72), (80, 30)], 9), colour)]
+    if name == "pause":
+        return [(union(rbox(34, 50, 10, 34, 4), rbox(66, 50, 10, 34, 4)), colour)]
+    if name == "bulb":
+        glass = union(circle(50, 40, 28), polygon([(32, 56), (68, 56), (60, 74), (40, 74)]))
+        base = union(rbox(50, 80, 12, 4, 3), rbox(50, 90, 8, 4, 3))
+        filament = polyline([(42, 46), (50, 56), (58, 46)], 3)
+        return [(glass, colour), (filament, shade), (base, shade)]
+    if name == "replay":
+        arc = subtract(ring(50, 52, 30, 7), polygon([(50, 52), (100, 0), (100, 40)]))
+        head = polygon([(66, 8), (90, 30), (60, 38)])
+        return [(arc, colour), (head, colour)]
+    if name == "home":
+        roof = polygon([(50, 10), (92, 48), (80, 48), (80, 88), (20, 88), (20, 48), (8, 48)])
+        door = rbox(50, 72, 9, 16, 3)
+        return [(subtract(roof, door), colour)]
+    if name == "next":
+        return [(polygon([(14, 18), (54, 50), (14, 82)]), colour), (polygon([(46, 18), (86, 50), (46, 82)]), colour)]
+    if name == "clock":
+        hands = union(capsule(50, 50, 50, 26, 5), capsule(50, 50, 68, 60, 5))
+        return [(ring(50, 52, 36, 7), colour), (hands, colour)]
+    if name == "sound":
+        speaker = polygon([(8, 38), (26, 38), (48, 18), (48, 82), (26, 62), (8, 62)])
+        waves = union(subtract(ring(46, 50, 20, 4.5), rbox(30, 50, 28, 50, 0)),
+                      subtract(ring(46, 50, 36, 4.5), rbox(30, 50, 28, 50, 0)))
+        return [(speaker, colour), (waves, colour)]
+    if name == "music":
+        stems = union(rbox(40, 44, 4.5, 30, 2), rbox(78, 38, 4.5, 30, 2), polygon([(36, 14), (82, 6), (82, 20), (36, 28)]))
+        return [(stems, colour), (circle(30, 76, 13), colour), (circle(68, 70, 13), colour)]
+    if name == "vibrate":
+        phone = subtract(rbox(50, 50, 18, 34, 6), rbox(50, 48, 11, 24, 2))
+        buzz = union(capsule(16, 34, 16, 66, 4), capsule(84, 34, 84, 66, 4), capsule(5, 42, 5, 58, 3.5),
+                     capsule(95, 42, 95, 58, 3.5))
+        return [(phone, colour), (buzz, colour)]
     raise ValueError(f"unknown glyph {name}")
 
 
 GLYPHS = ("bolt", "plus", "play", "back", "close", "gear", "bag", "route", "shield", "door", "star", "doc",
-          "lock", "shackle", "lock-left", "lock-right", "check")
+          "lock", "shackle", "lock-left", "lock-right", "check", "pause", "bulb", "replay", "home", "next", "clock",
+          "sound", "music", "vibrate")
 
 
 def paint_glyph(w, h, args, rgba_of):
