@@ -1,4 +1,3 @@
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,12 +10,11 @@
 #include "game/progress/Save.h"
 #include "game/progress/SaveData.h"
 #include "game/progress/Stamina.h"
-#include "platform/Input.h"
 #include "platform/Notifications.h"
 #include "platform/PreferenceStore.h"
 #include "platform/UIRect.h"
 #include "platform/UIText.h"
-#include "tests/app/shell/AppFixture.h"
+#include "tests/app/screens/TapFixture.h"
 #include "ui/DesignBox.h"
 #include "ui/UIVector.h"
 
@@ -30,13 +28,10 @@ using Platform::Vec2;
 
 constexpr int Level = 15;
 
-// The shell with its canvas listening to a real input: taps go through the pointer path.
-class AppStaminaTest : public AppTest {
+class AppStaminaTest : public TapTest {
 protected:
     void SetUp() override {
-        AppTest::SetUp();
-        input.SetScreen(ScreenW, ScreenH, {1, 1});
-        canvas->SetInput(&input);
+        TapTest::SetUp();
         Game::SaveData& d = Game::Save::Data();
         d.consent = true;
         d.unlocked = Level + 1;
@@ -44,7 +39,6 @@ protected:
         d.skipPrep = true;
         Notifications::ResetRecord();
         Notifications::SetPermission(true);
-        // The splash would open the menu over whatever a test shows.
         app->ShowMenu();
     }
 
@@ -56,35 +50,6 @@ protected:
         d.staminaGiftUsed = true;
     }
 
-    std::string Top() const { return app->HasModal() ? app->Modals().back().S.Name : ""; }
-    Node* OnTop(const std::string& name) const { return app->Modals().back().S.Find(name); }
-
-    void Tap(Node* node) {
-        ASSERT_NE(node, nullptr);
-        const Vec2 at = canvas->CanvasToScreen(Platform::UIRect::Of(node)->CanvasCenter());
-        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = static_cast<Sint32>(at.X);
-            e.button.y = static_cast<Sint32>(at.Y);
-            input.HandleEvent(e);
-            Frame();
-            input.BeginFrame();
-        }
-    }
-
-    // A toast with this text is on screen.
-    bool Toasting(const std::string& text) const {
-        Node* layer = app->ModalLayer();
-        for (size_t i = 0; i < layer->ChildCount(); ++i) {
-            Node* row = layer->Child(i)->Find("Toast · 培养液已返还");
-            Platform::UIText* label = row ? DesignUI::Screen::TextOf(row->Find("Pill")) : nullptr;
-            if (label && label->Text() == text) return true;
-        }
-        return false;
-    }
-
     static bool StoredRemind() {
         const std::optional<std::string> text = Platform::PreferenceStore::Get(Game::Save::Key);
         const std::optional<Game::SaveData> stored = text ? Game::SaveData::FromJson(*text) : std::nullopt;
@@ -92,8 +57,6 @@ protected:
     }
 
     bool Started() const { return app->CurrentMatch() && app->CurrentMatch()->Level == Level; }
-
-    Platform::Input input;
 };
 
 TEST_F(AppStaminaTest, TheFirstShortageFillsTheBarForFreeAndStartsTheLevelAfterTheCelebration) {
@@ -101,7 +64,7 @@ TEST_F(AppStaminaTest, TheFirstShortageFillsTheBarForFreeAndStartsTheLevelAfterT
     app->StartLevel(Level, false);
     ASSERT_EQ(Top(), "staminagift");
     Seconds(0.5f);
-    Tap(OnTop("Btn · 免费补满"));
+    ASSERT_TRUE(Tap(OnTop("Btn · 免费补满")));
     EXPECT_EQ(Stamina::Value(), 5);
     EXPECT_TRUE(Game::Save::Data().staminaGiftUsed);
     EXPECT_FALSE(Started()) << "the level waits for the celebration";
@@ -146,7 +109,7 @@ TEST_F(AppStaminaTest, TheDaysThirdShortageOffersTheStaminaPack) {
 TEST_F(AppStaminaTest, TheChipOpensThePanelOnlyWhenNoDialogIsOpen) {
     Seconds(1);
     Node* chip = app->CurrentScreen().Find("Stamina");
-    Tap(chip);
+    ASSERT_TRUE(Tap(chip));
     ASSERT_EQ(Top(), "staminaempty");
     EXPECT_EQ(app->Modals().back().S.Text("Title")->Text(), "培养液");
     EXPECT_EQ(Game::Save::Data().staminaEmptyCount, 0) << "looking is no shortage";
@@ -169,14 +132,14 @@ TEST_F(AppStaminaTest, OnePointBoughtWithCoinsStartsTheWaitingLevel) {
         if (fromPrep) {
             app->ShowPrep(Level);
             Seconds(0.5f);
-            Tap(app->CurrentScreen().Find("Btn · 开始战斗"));
+            ASSERT_TRUE(Tap(app->CurrentScreen().Find("Btn · 开始战斗")));
         } else {
             app->ShowLevels(-1);
             app->StartLevel(Level, false);
         }
         ASSERT_EQ(Top(), "staminaempty");
         Seconds(0.5f);
-        Tap(OnTop("Btn · 金币购买"));
+        ASSERT_TRUE(Tap(OnTop("Btn · 金币购买")));
         EXPECT_EQ(Game::Save::Data().coins, 350);
         EXPECT_TRUE(Toasting("培养液 +1"));
         Seconds(0.5f);
@@ -202,7 +165,7 @@ TEST_F(AppStaminaTest, ACoinPurchaseThatCannotBeMadeChangesNothing) {
         Game::Meta::Add("staminaCoin", c.BoughtToday);
         app->StartLevel(Level, false);
         Seconds(0.5f);
-        Tap(OnTop("Btn · 金币购买"));
+        ASSERT_TRUE(Tap(OnTop("Btn · 金币购买")));
         Seconds(0.5f);
         EXPECT_EQ(Game::Save::Data().coins, c.Coins);
         EXPECT_EQ(Stamina::Value(), 0);
@@ -268,7 +231,7 @@ TEST_F(AppStaminaTest, TheReminderSwitchFlipsTheSettingAndReplansTheReminder) {
     auto* knobBox = knob->GetComponent<DesignBox>();
     EXPECT_EQ(knobBox->Ramp, nullptr);
 
-    Tap(toggle);
+    ASSERT_TRUE(Tap(toggle));
     EXPECT_TRUE(d.staminaRemind);
     EXPECT_TRUE(StoredRemind()) << "written at once";
     EXPECT_TRUE(Toasting("培养液恢复满时会提醒你"));
@@ -284,7 +247,7 @@ TEST_F(AppStaminaTest, TheReminderSwitchFlipsTheSettingAndReplansTheReminder) {
     EXPECT_EQ(n->FireTime, Game::Meta::Now() + 300 + 2 * 1200);
 
     Seconds(2);
-    Tap(toggle);
+    ASSERT_TRUE(Tap(toggle));
     EXPECT_FALSE(Game::Save::Data().staminaRemind);
     EXPECT_FALSE(StoredRemind());
     EXPECT_TRUE(Toasting("已关闭恢复提醒"));
@@ -302,9 +265,9 @@ TEST_F(AppStaminaTest, AShortageClosedWithoutStaminaDropsTheStart) {
         ASSERT_EQ(Top(), "staminaempty");
         Seconds(0.5f);
         if (byBackKey)
-            Frame(1.0f / 60, true);
+            Back();
         else
-            Tap(OnTop("Btn · 关闭"));
+            ASSERT_TRUE(Tap(OnTop("Btn · 关闭")));
         Seconds(0.5f);
         EXPECT_FALSE(app->HasModal());
         Stamina::Add(2);
