@@ -80,7 +80,8 @@ void Connect() {
 // filled as far as it has regenerated.
 void DrawSegments(Game::VectorMesh& m, float w, float h) {
     const int32_t v = Stamina::Value();
-    const float part = v <= Stamina::Max - 1 ? 1 - Stamina::SecondsToNext() / static_cast<float>(Stamina::RegenSeconds) : 0;
+    const float part =
+        v <= Stamina::Max - 1 ? 1 - Stamina::SecondsToNext() / static_cast<float>(Stamina::RegenSeconds) : 0;
     const float s = (w - 24) / Segments;
     const int full = std::min(v, Segments);
     for (int i = 0; i < Segments; ++i) {
@@ -136,7 +137,8 @@ void RefreshPanel(App& app, Panel* panel) {
             "剩余 " + std::to_string(Game::Ads::Left(Game::AdSlot::Stamina)) + " / " +
                 std::to_string(Game::Ads::Limit(Game::AdSlot::Stamina)) + " · 可超上限");
     SetDesc(s, "Exit · 金币购买",
-            "今日剩余 " + std::to_string(Stamina::CoinBuysLeft()) + " / " + std::to_string(Stamina::CoinDaily) + " 次");
+            "今日剩余 " + std::to_string(Stamina::CoinBuysLeft()) + " / " +
+                std::to_string(Stamina::CoinDaily) + " 次");
     const bool risen = panel->Seen == 0 && v > 0;
     panel->Seen = v;
     if (panel->Empty && risen && panel->Pending) {
@@ -210,7 +212,8 @@ void BindPack(App& app, Panel* panel) {
     s.SetText("Value · 原价", "¥" + std::to_string(pack.Original));
     s.SetText("Value · 现价", "¥" + std::to_string(pack.Price));
     if (Node* tag = App::FindPrefix(s, "Tag ·"))
-        App::Screen::SetTextIn(tag, "T", "今天第 " + std::to_string(Game::Meta::Count(ShortagesToday)) + " 次耗尽");
+        App::Screen::SetTextIn(tag, "T",
+                               "今天第 " + std::to_string(Game::Meta::Count(ShortagesToday)) + " 次耗尽");
     Platform::NodeRef root = s.Root->Ref();
     DesignButton::Make(s.Find("Btn · 购买补给包"), [&app, panel, root] {
         if (panel->Buying) return;
@@ -258,7 +261,8 @@ void App::ShowStaminaPanel(int level, Action onReady) {
         RefreshPanel(*this, panel);
     };
     const bool pack = PackOffered();
-    *modal = OpenModal(pack ? PackDesign : PanelDesign, {"Freeze Scrim", "Modal Layer"}, back, PanelName, tick);
+    *modal =
+        OpenModal(pack ? PackDesign : PanelDesign, {"Freeze Scrim", "Modal Layer"}, back, PanelName, tick);
     const Screen& s = *modal;
     if (!s.Root) return;
     Panel* panel = s.Root->AddComponent<PanelOwner>()->State.get();
@@ -355,9 +359,10 @@ void App::BindRemindToggle(Node* toggle) {
             return;
         }
         const float from = knobRect->AnchoredPosition.X;
-        Anim::To(knobRef.Get(), KnobSeconds, [knobRect, from, to](float k) {
-            knobRect->AnchoredPosition.X = from + (to - from) * k;
-        }, Ease::OutCubic);
+        Anim::To(
+            knobRef.Get(), KnobSeconds,
+            [knobRect, from, to](float k) { knobRect->AnchoredPosition.X = from + (to - from) * k; },
+            Ease::OutCubic);
     };
     apply(Game::Save::Data().staminaRemind, false);
     DesignButton::Make(toggle, [this, apply] {

@@ -89,7 +89,8 @@ TEST_F(AppStaminaTest, TheDaysThirdShortageOffersTheStaminaPack) {
         app->StartLevel(Level, false);
         ASSERT_EQ(Top(), expected[i]) << "shortage " << i + 1;
         if (i >= 2) {
-            Platform::UIText* tag = DesignUI::Screen::TextOf(App::FindPrefix(app->Modals().back().S, "Tag ·"));
+            Platform::UIText* tag =
+                DesignUI::Screen::TextOf(App::FindPrefix(app->Modals().back().S, "Tag ·"));
             ASSERT_NE(tag, nullptr);
             EXPECT_EQ(tag->Text(), "今天第 " + std::to_string(i + 1) + " 次耗尽");
             EXPECT_EQ(app->Modals().back().S.Text("Value · 现价")->Text(), "¥6");
@@ -198,14 +199,16 @@ TEST_F(AppStaminaTest, TheBarShowsThePointsHeldAndThePointOnItsWay) {
     };
     const uint32_t track = Game::PackRgba(255, 255, 255, 26), full = Game::PackRgba(92, 216, 255, 255),
                    part = Game::PackRgba(92, 216, 255, 120);
-    const Shape expected[] = {{at(0), s, track},        {at(0), s, full},  {at(1), s, track}, {at(1), s, full},
-                              {at(2), s, track},        {at(2), s, full},  {at(3), s, track},
-                              {at(3) - s / 8, s * 0.75f, part},            {at(4), s, track}};
+    const Shape expected[] = {
+        {at(0), s, track}, {at(0), s, full}, {at(1), s, track}, {at(1), s, full},
+        {at(2), s, track}, {at(2), s, full}, {at(3), s, track}, {at(3) - s / 8, s * 0.75f, part},
+        {at(4), s, track}};
     ASSERT_EQ(m.VertexCount(), std::size(expected) * 4);
     for (size_t k = 0; k < std::size(expected); ++k) {
         SCOPED_TRACE(k);
         Vec2 centre{};
-        for (size_t v = 0; v < 4; ++v) centre = centre + Vec2{m.Positions()[4 * k + v].X, m.Positions()[4 * k + v].Y} * 0.25f;
+        for (size_t v = 0; v < 4; ++v)
+            centre = centre + Vec2{m.Positions()[4 * k + v].X, m.Positions()[4 * k + v].Y} * 0.25f;
         const Platform::Vec4 shape = m.Channel(1)[4 * k];
         EXPECT_EQ(m.Channel(0)[4 * k].Z, Game::VectorMesh::TRoundRect);
         EXPECT_NEAR(centre.X, expected[k].X, 0.01f);
