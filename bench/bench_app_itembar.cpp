@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -28,39 +29,42 @@ using namespace Ovalisk;
 
 constexpr int LastLevel = 49;
 
-// The shell in the match, or nullptr when it could not be started.
-Game::ShellHarness* Match() {
-    static std::unique_ptr<Game::ShellHarness> harness = []() -> std::unique_ptr<Game::ShellHarness> {
-        std::string error;
-        auto h = std::make_unique<Game::ShellHarness>();
-        if (!Game::ShellHarness::PrepareData(std::filesystem::temp_directory_path() / "ovalisk-bench-itembar", error) ||
-            !h->Start(error))
-            return nullptr;
-        UI::App& app = h->Shell();
-        h->FramesUntil([&] { return app.ScreenName() != "splash"; }, 600);
-        Game::Save::Data().consent = true;
-        UI::App::Match m;
-        m.Level = LastLevel;
-        m.Items = {Game::Items::Haste, Game::Items::Wall};
-        app.BeginMatch(m);
-        if (!app.View()) return nullptr;
-        UI::App::Tick tick = app.BuildItemBar(app.OpenScreen("itembar", {"Root · 道具栏"}), *app.CurrentMatch());
-        if (!tick) return nullptr;
-        app.SetTick(std::move(tick));
-        h->Frames(60);
-        for (int id : m.Items) {
-            Platform::Node* button = app.CurrentScreen().Root->Find("Item " + Game::Items::All[id].Name);
-            auto* press = button ? button->GetComponent<UI::DesignButton>() : nullptr;
-            if (!press) return nullptr;
-            press->OnClick();
+std::unique_ptr<Game::ShellHarness> harness;
+
+// The last level with the haste item counting down and the shield item waiting for its cell.
+bool StartMatch(std::string& error) {
+    UI::App& app = harness->Shell();
+    if (!harness->FramesUntil([&] { return app.ScreenName() != "splash"; }, 600)) {
+        error = "the splash never ended";
+        return false;
+    }
+    Game::Save::Data().consent = true;
+    UI::App::Match m;
+    m.Level = LastLevel;
+    m.Items = {Game::Items::Haste, Game::Items::Wall};
+    app.BeginMatch(m);
+    UI::App::Tick tick =
+        app.View() ? app.BuildItemBar(app.OpenScreen("itembar", {"Root · 道具栏"}), *app.CurrentMatch()) : nullptr;
+    if (!tick) {
+        error = "no item bar";
+        return false;
+    }
+    app.SetTick(std::move(tick));
+    harness->Frames(60);
+    for (int id : m.Items) {
+        Platform::Node* button = app.CurrentScreen().Root->Find("Item " + Game::Items::All[id].Name);
+        auto* press = button ? button->GetComponent<UI::DesignButton>() : nullptr;
+        if (!press) {
+            error = "no button for item " + std::to_string(id);
+            return false;
         }
-        return h;
-    }();
-    return harness.get();
+        press->OnClick();
+    }
+    return true;
 }
 
 void ItemBarFrames(benchmark::State& state, bool draw) {
-    Game::ShellHarness* h = Match();
+    Game::ShellHarness* h = harness.get();
     if (!h || !h->Shell().View()) {
         state.SkipWithError("no match");
         return;
@@ -93,3 +97,19 @@ void BM_ItemBarMatchFrameWithDrawing(benchmark::State& state) { ItemBarFrames(st
 BENCHMARK(BM_ItemBarMatchFrameWithDrawing)->Iterations(500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// The shell is started before and stopped after the benchmarks, while the GL driver is alive.
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    std::string error;
+    Game::ShellHarness::PrepareData(std::filesystem::temp_directory_path() / "ovalisk-bench-itembar", error);
+    harness = std::make_unique<Game::ShellHarness>();
+    if (!harness->Start(error) || !StartMatch(error)) {
+        std::fprintf(stderr, "bench_app_itembar: %s\n", error.c_str());
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    harness.reset();
+    return 0;
+}
