@@ -1,13 +1,17 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 namespace Ovalisk::Platform {
 
 // The device vibrator: one-shot effects of a duration and an amplitude. The desktop has no
-// vibrator, so there every request is only recorded (tests read Requests()).
+// vibrator, so there the latest requests are only recorded (tests read Requests()); the record
+// keeps at most Kept of them and never grows past that, so a long session does not allocate.
 class Vibration {
 public:
+    static constexpr size_t Kept = 256;
+
     struct Request {
         int DurationMs;
         int Amplitude;  // 1..255

@@ -20,6 +20,21 @@ TEST(Vibration, RequestsAreRecordedWithAmplitudeClamped) {
     EXPECT_TRUE(Vibration::Requests().empty());
 }
 
+TEST(Vibration, ALongSessionKeepsOnlyTheLatestRequestsInTheSameStorage) {
+    Vibration::ClearRequests();
+    const Vibration::Request* storage = nullptr;
+    for (int i = 1; i <= 1000; ++i) {
+        Vibration::Vibrate(i, 60);
+        if (i == 1) storage = Vibration::Requests().data();
+    }
+    const auto& kept = Vibration::Requests();
+    EXPECT_EQ(kept.data(), storage) << "the record never reallocates";
+    ASSERT_LE(kept.size(), Vibration::Kept);
+    EXPECT_EQ(kept.back().DurationMs, 1000);
+    for (size_t i = 1; i < kept.size(); ++i) EXPECT_EQ(kept[i].DurationMs, kept[i - 1].DurationMs + 1);
+    Vibration::ClearRequests();
+}
+
 class DeviceTest : public Testing::GlTest {
 protected:
     void TearDown() override {
