@@ -106,7 +106,11 @@ void ShowStars(const DesignUI::Screen& s, int stars) {
         if (!lit) continue;
         star->LocalScale = {0, 0, 1};
         Anim::To(
-            star, 0.36f, [star](float k) { star->LocalScale = {k, k, 1}; }, Ease::OutBack, 0.3f + 0.25f * i,
+            star, 0.36f,
+            [star](float k) {
+                star->LocalScale = {k, k, 1};
+            },
+            Ease::OutBack, 0.3f + 0.25f * i,
             [i] {
                 Connect();
                 Haptic(15, 120 + 40 * i);
@@ -139,7 +143,8 @@ Node* Replace(Node* row, Node* look) {
     Node* copy = NodeCopy::Copy(look, parent);
     copy->SetActive(true);
     copy->SetSiblingIndex(row->SiblingIndex());
-    if (UIRect* to = UIRect::Of(copy); to && UIRect::Of(row)) to->AnchoredPosition = UIRect::Of(row)->AnchoredPosition;
+    if (UIRect* to = UIRect::Of(copy); to && UIRect::Of(row))
+        to->AnchoredPosition = UIRect::Of(row)->AnchoredPosition;
     RedrawBoxes(copy);
     row->SetActive(false);
     return copy;
@@ -162,12 +167,14 @@ void ShowGoals(const DesignUI::Screen& s, const Ending& e, float time, const Gam
     Node* missedLook = NodeCopy::Copy(rows[2], holder);
     const std::array<bool, 3> met = {true, result.NoLoss, result.InTime};
     bool near = false;
-    const std::array<std::string, 3> texts = {"赢得对局", "没有任何细胞失守", TimeGoal(e, time, result.InTime, near)};
+    const std::array<std::string, 3> texts = {"赢得对局", "没有任何细胞失守",
+                                              TimeGoal(e, time, result.InTime, near)};
     for (size_t i = 0; i < met.size(); ++i) {
         Node* row = rows[i];
         const bool designMet = i == 0;
         const bool designMissed = i == 2;
-        if ((met[i] && !designMet) || (!met[i] && !designMissed)) row = Replace(row, met[i] ? metLook : missedLook);
+        if ((met[i] && !designMet) || (!met[i] && !designMissed))
+            row = Replace(row, met[i] ? metLook : missedLook);
         if (UIText* label = DesignUI::Screen::TextOf(DesignUI::Screen::FindIn(row, "T"))) {
             label->SetText(texts[i]);
             App::FitOneLine(label, 0.7f);
@@ -236,8 +243,9 @@ void ShowStreakNote(const DesignUI::Screen& s, const Ending& e) {
 
 void App::OnMatchEnded(int r, float time) {
     Game::GameView* view = View();
-    const bool canRevive = _match && _match->Mode != Match::Daily && !_match->Revived && view && view->LastLost() &&
-                           (Game::Items::Have(Game::Items::Revive) > 0 || Game::Ads::Left(Game::AdSlot::Revive) > 0);
+    const bool canRevive =
+        _match && _match->Mode != Match::Daily && !_match->Revived && view && view->LastLost() &&
+        (Game::Items::Have(Game::Items::Revive) > 0 || Game::Ads::Left(Game::AdSlot::Revive) > 0);
     if (r < 0 && canRevive) {
         ShowRevive(time);
         return;
@@ -276,15 +284,16 @@ void App::ShowResult(bool win, float time) {
         const Game::WinResult result = Game::Save::RecordWin(level, noLoss, inTime, time);
         bool completed = false;
         if (bounty && view && view->World()) {
-            completed = Game::Bounty::Complete(e.BountyIdx, Game::BountyView{*view->World(), view->PlayerLostCell()});
+            completed =
+                Game::Bounty::Complete(e.BountyIdx, Game::BountyView{*view->World(), view->PlayerLostCell()});
         } else if (!bounty && Game::Stamina::RefundIfSpent()) {
             Anim::Delay(_modalLayer, RefundToastDelay, [this] { Toast("培养液已返还 +1"); });
         }
         Screen s = OpenModal("win2", ResultParts, menu, "Result Column");
         if (!s.Root) return;
         BloomIn(s);
-        s.SetText("Sub", std::string(bounty && !completed ? "赏金条件未达成 · " : "菌落已全面占领 · ") + Two(level + 1) + " " +
-                             e.Def->Name);
+        s.SetText("Sub", std::string(bounty && !completed ? "赏金条件未达成 · " : "菌落已全面占领 · ") +
+                             Two(level + 1) + " " + e.Def->Name);
         ShowGoals(s, e, time, result);
         s.SetText("V", Clock(time));
         UIText* coinV = Screen::TextOf(Screen::FindIn(s.Find("Stat / 获得金币"), "V"));
@@ -320,11 +329,13 @@ void App::ShowResult(bool win, float time) {
                           Game::Ads::Left(Game::AdSlot::Aid) >= 1 && _aidLevel != level;
     std::vector<std::string> parts = ResultParts;
     if (aidOffer) parts.insert(parts.end(), {"Help Card · 援助菌株", "Label · 消耗说明"});
-    Screen s = aidOffer ? OpenModal("loseaid", parts, menu, "Result Column") : OpenModal("lose", {}, menu, "Result Column");
+    Screen s = aidOffer ? OpenModal("loseaid", parts, menu, "Result Column")
+                        : OpenModal("lose", {}, menu, "Result Column");
     if (!s.Root) return;
     BloomIn(s);
     BlinkHeadline(s);
-    s.SetText("Sub", std::string(bounty ? "赏金挑战失败 · " : "你的菌落被吞噬了 · ") + Two(level + 1) + " " + e.Def->Name);
+    s.SetText("Sub", std::string(bounty ? "赏金挑战失败 · " : "你的菌落被吞噬了 · ") + Two(level + 1) + " " +
+                         e.Def->Name);
     ShowTips(s);
     SetStatValue(s, s.Find("Stat / 坚持时间"), Clock(time));
     SetStatValue(s, s.Find("Stat / 剩余敌方细胞"), std::to_string(EnemyCells(view)));
@@ -360,17 +371,21 @@ void App::BindDoubleCoins(const Screen& m, int coins, UIText* coinV) {
     if (coins <= 0 || Game::Ads::Left(slot) <= 0) {
         row->SetActive(false);
         const float g = rowRect->Size().Y + RowGap;
+        // The panel closes in from both edges, its frosted backdrop with it.
         if (Node* panel = m.Find("Result Panel")) {
-            UIRect::Of(panel)->SizeDelta.Y -= g;
-            RedrawBoxes(panel);
+            for (Node* n : {panel, panel->Parent()->FindChild(panel->Name() + " Backdrop")}) {
+                if (UIRect* rect = UIRect::Of(n)) rect->SizeDelta.Y -= g;
+                RedrawBoxes(n);
+            }
         }
         if (UIRect* buttons = UIRect::Of(m.Find("Buttons"))) buttons->AnchoredPosition.Y += g / 2;
         if (UIRect* body = UIRect::Of(m.Find("Body"))) body->AnchoredPosition.Y -= g / 2;
         return;
     }
     auto remaining = [row, slot] {
-        Screen::SetTextIn(row, "Value · 剩余次数", "今日剩余 " + std::to_string(Game::Ads::Left(slot)) + " / " +
-                                                      std::to_string(Game::Ads::Limit(slot)));
+        Screen::SetTextIn(row, "Value · 剩余次数",
+                          "今日剩余 " + std::to_string(Game::Ads::Left(slot)) + " / " +
+                              std::to_string(Game::Ads::Limit(slot)));
     };
     Screen::SetTextIn(row, "Value · 当前金币", "+" + std::to_string(coins));
     Screen::SetTextIn(row, "Value · 翻倍后", "+" + std::to_string(2 * coins));
@@ -386,26 +401,31 @@ void App::BindDoubleCoins(const Screen& m, int coins, UIText* coinV) {
         // Another ad still loading would swallow this request and leave the button dead.
         if (*paid || Game::Ads::Busy()) return;
         button->SetInteractable(false);
-        Game::Ads::Show(slot, [this, button, btnRef, coinRef, coinV, stat, coins, remaining, paid](Game::AdResult r) {
-            if (!btnRef || *paid) return;
-            if (!Game::Ads::Granted(r)) {
-                button->SetInteractable(true);
-                if (r == Game::AdResult::Closed) Toast("完整观看才能领取奖励");
-                return;
-            }
-            *paid = true;
-            Game::SaveData& d = Game::Save::Data();
-            d.coins = Game::Saturating::Add(d.coins, coins);
-            Game::Save::Write();
-            Screen::SetTextIn(btnRef.Get(), "Label", "已翻倍");
-            if (coinRef) Anim::Count(coinV, coins, 2 * coins, 0.6f, "+");
-            remaining();
-            Connect();
-            if (stat) Anim::To(stat, 0.4f, [stat](float k) {
-                const float s = 1 + 0.15f * std::sin(std::numbers::pi_v<float> * k);
-                stat->LocalScale = {s, s, 1};
-            }, Ease::Linear);
-        });
+        Game::Ads::Show(
+            slot, [this, button, btnRef, coinRef, coinV, stat, coins, remaining, paid](Game::AdResult r) {
+                if (!btnRef || *paid) return;
+                if (!Game::Ads::Granted(r)) {
+                    button->SetInteractable(true);
+                    if (r == Game::AdResult::Closed) Toast("完整观看才能领取奖励");
+                    return;
+                }
+                *paid = true;
+                Game::SaveData& d = Game::Save::Data();
+                d.coins = Game::Saturating::Add(d.coins, coins);
+                Game::Save::Write();
+                Screen::SetTextIn(btnRef.Get(), "Label", "已翻倍");
+                if (coinRef) Anim::Count(coinV, coins, 2 * coins, 0.6f, "+");
+                remaining();
+                Connect();
+                if (stat)
+                    Anim::To(
+                        stat, 0.4f,
+                        [stat](float k) {
+                            const float s = 1 + 0.15f * std::sin(std::numbers::pi_v<float> * k);
+                            stat->LocalScale = {s, s, 1};
+                        },
+                        Ease::Linear);
+            });
     };
 }
 

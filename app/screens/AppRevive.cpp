@@ -83,10 +83,13 @@ void LiveRing(const DesignUI::Screen& s, const std::shared_ptr<Revival>& st) {
 
 void Pop(Node* node) {
     if (!node) return;
-    Anim::To(node, 0.25f, [node](float k) {
-        const float s = 1.35f - 0.35f * std::min(1.0f, Ease::OutBack(k));
-        node->LocalScale = {s, s, 1};
-    }, Ease::Linear);
+    Anim::To(
+        node, 0.25f,
+        [node](float k) {
+            const float s = 1.35f - 0.35f * std::min(1.0f, Ease::OutBack(k));
+            node->LocalScale = {s, s, 1};
+        },
+        Ease::Linear);
 }
 
 // Shows the ways back that are open; a single one moves to the middle.
@@ -96,10 +99,12 @@ void ShowWays(const DesignUI::Screen& s) {
     const int owned = Game::Items::Have(Game::Items::Revive);
     App::SetActive(item, owned >= 1);
     App::SetActive(ad, Game::Ads::Left(Game::AdSlot::Revive) > 0);
-    if (owned >= 1) DesignUI::Screen::SetTextIn(item, "Label", "使用火种（拥有 ×" + std::to_string(owned) + "）");
+    if (owned >= 1)
+        DesignUI::Screen::SetTextIn(item, "Label", "使用火种（拥有 ×" + std::to_string(owned) + "）");
     const bool both = item && ad && item->ActiveSelf() && ad->ActiveSelf();
     for (Node* way : {item, ad}) {
-        if (UIRect* rect = way && way->ActiveSelf() && !both ? UIRect::Of(way) : nullptr) rect->AnchoredPosition.X = 0;
+        if (UIRect* rect = way && way->ActiveSelf() && !both ? UIRect::Of(way) : nullptr)
+            rect->AnchoredPosition.X = 0;
     }
 }
 
