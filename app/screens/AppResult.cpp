@@ -41,6 +41,7 @@ constexpr float RefundToastDelay = 1.4f;
 constexpr float NearMiss = 1.2f;
 constexpr float RowGap = 24;
 constexpr float HeadlineDim = 0.35f;
+constexpr Game::AdSlot DoubleSlot = Game::AdSlot::DoubleCoins;
 const std::vector<std::string> ResultParts = {"Result Scrim", "Bloom Ring", "Result Column"};
 
 // What the dialog needs to know of the match it closes.
@@ -239,6 +240,97 @@ void ShowStreakNote(const DesignUI::Screen& s, const Ending& e) {
     if (shown) Anim::PopIn(note, 0.6f, 0.8f, 0.3f);
 }
 
+void BindWinButtons(App& app, const DesignUI::Screen& s, const Ending& e, const App::Action& menu) {
+    const int level = e.Level;
+    Node* next = s.Find("下一关");
+    App::SetCost(DesignUI::Screen::FindIn(next, "Cost ⚡1"), level + 1);
+    Node* replay = s.Find("重玩");
+    App::SetCost(DesignUI::Screen::FindIn(replay, "Cost ⚡1"), level);
+    DesignButton::Make(s.Find("菜单"), menu);
+    if (e.Bounty) {
+        DesignUI::Screen::SetTextIn(next, "Label", "返回赏金");
+        return;
+    }
+    DesignButton::Make(next, [&app, level] {
+        if (level + 1 < Core::Levels::Count)
+            app.StartLevel(level + 1, false);
+        else
+            app.ShowLevels(-1);
+    });
+    DesignButton::Make(replay, [&app, level] { app.StartLevel(level, true); });
+}
+
+void OpenWin(App& app, const Ending& e, float time, Game::GameView* view, const App::Action& menu) {
+    const bool inTime = time <= e.Def->Par && !e.Aid;
+    const bool noLoss = view && !view->PlayerLostCell();
+    const Game::WinResult result = Game::Save::RecordWin(e.Level, noLoss, inTime, time);
+    bool completed = false;
+    if (e.Bounty && view && view->World()) {
+        completed =
+            Game::Bounty::Complete(e.BountyIdx, Game::BountyView{*view->World(), view->PlayerLostCell()});
+    } else if (!e.Bounty && Game::Stamina::RefundIfSpent()) {
+        Anim::Delay(app.ModalLayer(), RefundToastDelay, [&app] { app.Toast("培养液已返还 +1"); });
+    }
+    DesignUI::Screen s = app.OpenModal("win2", ResultParts, menu, "Result Column");
+    if (!s.Root) return;
+    BloomIn(s);
+    s.SetText("Sub", std::string(e.Bounty && !completed ? "赏金条件未达成 · " : "菌落已全面占领 · ") +
+                         App::Two(e.Level + 1) + " " + e.Def->Name);
+    ShowGoals(s, e, time, result);
+    s.SetText("V", App::Clock(time));
+    UIText* coinV = DesignUI::Screen::TextOf(DesignUI::Screen::FindIn(s.Find("Stat / 获得金币"), "V"));
+    if (coinV) {
+        coinV->SetText("+0");
+        Anim::Count(coinV, 0, result.Coins, 0.6f, "+", 1.0f);
+    }
+    app.BindDoubleCoins(s, result.Coins, coinV);
+    ShowStars(s, result.Stars);
+    BindWinButtons(app, s, e, menu);
+}
+
+void BindLossButtons(App& app, const DesignUI::Screen& s, const Ending& e, const App::Action& menu) {
+    const int level = e.Level;
+    DesignButton::Make(s.Find("菜单"), menu);
+    DesignButton* next =
+        DesignButton::Make(s.Find("下一关 · 未解锁"), [&app, level] { app.StartLevel(level + 1, false); });
+    if (next)
+        next->SetInteractable(!e.Bounty && level + 1 < Core::Levels::Count &&
+                              Game::Save::Data().unlocked > level + 1);
+    Node* retry = RetryButton(s);
+    App::SetCost(DesignUI::Screen::FindIn(retry, "Cost ⚡1"), level);
+    if (!e.Bounty) {
+        DesignButton::Make(retry, [&app, level] { app.StartLevel(level, true); });
+        return;
+    }
+    const std::vector<Game::BountyCard> cards = Game::Bounty::Cards();
+    const bool known = e.BountyIdx >= 0 && e.BountyIdx < static_cast<int>(cards.size());
+    const int left = known ? Game::Bounty::MaxTries - cards[static_cast<size_t>(e.BountyIdx)].tries : 0;
+    DesignUI::Screen::SetTextIn(retry, "Label", left > 0 ? "再试一次" : "返回赏金");
+}
+
+void OpenLoss(App& app, const Ending& e, float time, Game::GameView* view, const App::Action& menu) {
+    const int losses = Game::Save::RecordLoss(e.Level);
+    if (!e.Bounty) Game::Stamina::Forfeit();
+    const bool aidOffer = !e.Bounty && !e.Aid && losses >= Game::Save::AidThreshold(e.Level) &&
+                          Game::Ads::Left(Game::AdSlot::Aid) >= 1 && app.AidLevel() != e.Level;
+    std::vector<std::string> parts = ResultParts;
+    parts.insert(parts.end(), {"Help Card · 援助菌株", "Label · 消耗说明"});
+    DesignUI::Screen s = aidOffer ? app.OpenModal("loseaid", parts, menu, "Result Column")
+                                  : app.OpenModal("lose", {}, menu, "Result Column");
+    if (!s.Root) return;
+    BloomIn(s);
+    BlinkHeadline(s);
+    s.SetText("Sub", std::string(e.Bounty ? "赏金挑战失败 · " : "你的菌落被吞噬了 · ") +
+                         App::Two(e.Level + 1) + " " + e.Def->Name);
+    ShowTips(s);
+    App::SetStatValue(s, s.Find("Stat / 坚持时间"), App::Clock(time));
+    App::SetStatValue(s, s.Find("Stat / 剩余敌方细胞"), std::to_string(EnemyCells(view)));
+    BindLossButtons(app, s, e, menu);
+    ShowStreakNote(s, e);
+    if (UIText* cost = DesignUI::Screen::TextOf(s.FindQuiet("Label · 消耗说明"))) cost->SetText(CostNote(e));
+    if (aidOffer) app.BindAidCard(s);
+}
+
 }  // namespace
 
 void App::OnMatchEnded(int r, float time) {
@@ -270,96 +362,14 @@ void App::ShowResult(bool win, float time) {
         e.Spent = _match->Spent;
     }
     SetBack(nullptr);
-    Game::GameView* view = View();
-    const int level = e.Level;
-    const int chapter = Core::Chapters::Of(level).Index;
-    const bool bounty = e.Bounty;
-    Action menu = [this, bounty, chapter] {
+    const int chapter = Core::Chapters::Of(e.Level).Index;
+    Action menu = [this, bounty = e.Bounty, chapter] {
         if (!bounty) ShowLevels(chapter);
     };
-
-    if (win) {
-        const bool inTime = time <= e.Def->Par && !e.Aid;
-        const bool noLoss = view && !view->PlayerLostCell();
-        const Game::WinResult result = Game::Save::RecordWin(level, noLoss, inTime, time);
-        bool completed = false;
-        if (bounty && view && view->World()) {
-            completed =
-                Game::Bounty::Complete(e.BountyIdx, Game::BountyView{*view->World(), view->PlayerLostCell()});
-        } else if (!bounty && Game::Stamina::RefundIfSpent()) {
-            Anim::Delay(_modalLayer, RefundToastDelay, [this] { Toast("培养液已返还 +1"); });
-        }
-        Screen s = OpenModal("win2", ResultParts, menu, "Result Column");
-        if (!s.Root) return;
-        BloomIn(s);
-        s.SetText("Sub", std::string(bounty && !completed ? "赏金条件未达成 · " : "菌落已全面占领 · ") +
-                             Two(level + 1) + " " + e.Def->Name);
-        ShowGoals(s, e, time, result);
-        s.SetText("V", Clock(time));
-        UIText* coinV = Screen::TextOf(Screen::FindIn(s.Find("Stat / 获得金币"), "V"));
-        if (coinV) {
-            coinV->SetText("+0");
-            Anim::Count(coinV, 0, result.Coins, 0.6f, "+", 1.0f);
-        }
-        BindDoubleCoins(s, result.Coins, coinV);
-        ShowStars(s, result.Stars);
-
-        Node* next = s.Find("下一关");
-        SetCost(Screen::FindIn(next, "Cost ⚡1"), level + 1);
-        if (bounty) {
-            Screen::SetTextIn(next, "Label", "返回赏金");
-        } else {
-            DesignButton::Make(next, [this, level] {
-                if (level + 1 < Core::Levels::Count)
-                    StartLevel(level + 1, false);
-                else
-                    ShowLevels(-1);
-            });
-        }
-        Node* replay = s.Find("重玩");
-        SetCost(Screen::FindIn(replay, "Cost ⚡1"), level);
-        if (!bounty) DesignButton::Make(replay, [this, level] { StartLevel(level, true); });
-        DesignButton::Make(s.Find("菜单"), menu);
-        return;
-    }
-
-    int losses = Game::Save::RecordLoss(level);
-    if (!bounty) Game::Stamina::Forfeit();
-    const bool aidOffer = !bounty && !e.Aid && losses >= Game::Save::AidThreshold(level) &&
-                          Game::Ads::Left(Game::AdSlot::Aid) >= 1 && _aidLevel != level;
-    std::vector<std::string> parts = ResultParts;
-    if (aidOffer) parts.insert(parts.end(), {"Help Card · 援助菌株", "Label · 消耗说明"});
-    Screen s = aidOffer ? OpenModal("loseaid", parts, menu, "Result Column")
-                        : OpenModal("lose", {}, menu, "Result Column");
-    if (!s.Root) return;
-    BloomIn(s);
-    BlinkHeadline(s);
-    s.SetText("Sub", std::string(bounty ? "赏金挑战失败 · " : "你的菌落被吞噬了 · ") + Two(level + 1) + " " +
-                         e.Def->Name);
-    ShowTips(s);
-    SetStatValue(s, s.Find("Stat / 坚持时间"), Clock(time));
-    SetStatValue(s, s.Find("Stat / 剩余敌方细胞"), std::to_string(EnemyCells(view)));
-
-    Node* next = s.Find("下一关 · 未解锁");
-    DesignButton* nextButton = DesignButton::Make(next, [this, level] { StartLevel(level + 1, false); });
-    if (nextButton)
-        nextButton->SetInteractable(!bounty && level + 1 < Core::Levels::Count &&
-                                    Game::Save::Data().unlocked > level + 1);
-
-    Node* retry = RetryButton(s);
-    SetCost(Screen::FindIn(retry, "Cost ⚡1"), level);
-    if (bounty) {
-        const std::vector<Game::BountyCard> cards = Game::Bounty::Cards();
-        const bool known = e.BountyIdx >= 0 && e.BountyIdx < static_cast<int>(cards.size());
-        const int left = known ? Game::Bounty::MaxTries - cards[static_cast<size_t>(e.BountyIdx)].tries : 0;
-        Screen::SetTextIn(retry, "Label", left > 0 ? "再试一次" : "返回赏金");
-    } else {
-        DesignButton::Make(retry, [this, level] { StartLevel(level, true); });
-    }
-    ShowStreakNote(s, e);
-    if (UIText* cost = Screen::TextOf(s.FindQuiet("Label · 消耗说明"))) cost->SetText(CostNote(e));
-    if (aidOffer) BindAidCard(s);
-    DesignButton::Make(s.Find("菜单"), menu);
+    if (win)
+        OpenWin(*this, e, time, View(), menu);
+    else
+        OpenLoss(*this, e, time, View(), menu);
 }
 
 // Without coins to double or ads left, the offer goes and the dialog closes up around it.
@@ -367,8 +377,7 @@ void App::BindDoubleCoins(const Screen& m, int coins, UIText* coinV) {
     Node* row = m.Find("Double Coins Row");
     UIRect* rowRect = UIRect::Of(row);
     if (!rowRect) return;
-    const Game::AdSlot slot = Game::AdSlot::DoubleCoins;
-    if (coins <= 0 || Game::Ads::Left(slot) <= 0) {
+    if (coins <= 0 || Game::Ads::Left(DoubleSlot) <= 0) {
         row->SetActive(false);
         const float g = rowRect->Size().Y + RowGap;
         // The panel closes in from both edges, its frosted backdrop with it.
@@ -382,10 +391,10 @@ void App::BindDoubleCoins(const Screen& m, int coins, UIText* coinV) {
         if (UIRect* body = UIRect::Of(m.Find("Body"))) body->AnchoredPosition.Y -= g / 2;
         return;
     }
-    auto remaining = [row, slot] {
+    auto remaining = [row] {
         Screen::SetTextIn(row, "Value · 剩余次数",
-                          "今日剩余 " + std::to_string(Game::Ads::Left(slot)) + " / " +
-                              std::to_string(Game::Ads::Limit(slot)));
+                          "今日剩余 " + std::to_string(Game::Ads::Left(DoubleSlot)) + " / " +
+                              std::to_string(Game::Ads::Limit(DoubleSlot)));
     };
     Screen::SetTextIn(row, "Value · 当前金币", "+" + std::to_string(coins));
     Screen::SetTextIn(row, "Value · 翻倍后", "+" + std::to_string(2 * coins));
@@ -397,35 +406,35 @@ void App::BindDoubleCoins(const Screen& m, int coins, UIText* coinV) {
     Platform::NodeRef coinRef = coinV ? coinV->GetNode()->Ref() : Platform::NodeRef();
     Node* stat = m.Find("Stat / 获得金币");
     auto paid = std::make_shared<bool>(false);
-    button->OnClick = [this, button, btnRef, coinRef, coinV, stat, coins, remaining, paid, slot] {
+    button->OnClick = [this, button, btnRef, coinRef, coinV, stat, coins, remaining, paid] {
         // Another ad still loading would swallow this request and leave the button dead.
         if (*paid || Game::Ads::Busy()) return;
         button->SetInteractable(false);
-        Game::Ads::Show(
-            slot, [this, button, btnRef, coinRef, coinV, stat, coins, remaining, paid](Game::AdResult r) {
-                if (!btnRef || *paid) return;
-                if (!Game::Ads::Granted(r)) {
-                    button->SetInteractable(true);
-                    if (r == Game::AdResult::Closed) Toast("完整观看才能领取奖励");
-                    return;
-                }
-                *paid = true;
-                Game::SaveData& d = Game::Save::Data();
-                d.coins = Game::Saturating::Add(d.coins, coins);
-                Game::Save::Write();
-                Screen::SetTextIn(btnRef.Get(), "Label", "已翻倍");
-                if (coinRef) Anim::Count(coinV, coins, 2 * coins, 0.6f, "+");
-                remaining();
-                Connect();
-                if (stat)
-                    Anim::To(
-                        stat, 0.4f,
-                        [stat](float k) {
-                            const float s = 1 + 0.15f * std::sin(std::numbers::pi_v<float> * k);
-                            stat->LocalScale = {s, s, 1};
-                        },
-                        Ease::Linear);
-            });
+        Game::Ads::Show(DoubleSlot, [this, button, btnRef, coinRef, coinV, stat, coins, remaining,
+                                     paid](Game::AdResult r) {
+            if (!btnRef || *paid) return;
+            if (!Game::Ads::Granted(r)) {
+                button->SetInteractable(true);
+                if (r == Game::AdResult::Closed) Toast("完整观看才能领取奖励");
+                return;
+            }
+            *paid = true;
+            Game::SaveData& d = Game::Save::Data();
+            d.coins = Game::Saturating::Add(d.coins, coins);
+            Game::Save::Write();
+            Screen::SetTextIn(btnRef.Get(), "Label", "已翻倍");
+            if (coinRef) Anim::Count(coinV, coins, 2 * coins, 0.6f, "+");
+            remaining();
+            Connect();
+            if (stat)
+                Anim::To(
+                    stat, 0.4f,
+                    [stat](float k) {
+                        const float s = 1 + 0.15f * std::sin(std::numbers::pi_v<float> * k);
+                        stat->LocalScale = {s, s, 1};
+                    },
+                    Ease::Linear);
+        });
     };
 }
 
