@@ -146,6 +146,8 @@ TEST_F(ReviveTest, ARevivedCellComesBackWithFortyEnergyAndTheMatchGoesOn) {
     EXPECT_FLOAT_EQ(cell->Invuln, 5);
     EXPECT_FALSE(view->Ended());
     EXPECT_TRUE(app->CurrentMatch()->Revived);
+    Node* toast = DesignUI::Screen::FindIn(app->ModalLayer(), "Toast · 培养液已返还");
+    EXPECT_EQ(TextIn(toast, "Pill"), "最后火种：细胞复活，兵力 40");
     Seconds(1);
     EXPECT_FALSE(app->HasModal()) << "the dialog is gone and no loss follows";
     EXPECT_EQ(Game::Save::Data().lossStreak, 0);
