@@ -170,7 +170,8 @@ void App::BindTopChips(const Screen& s) {
 
 void App::SetCost(Node* chip, int level) {
     if (!chip) return;
-    const bool shown = Game::Stamina::Costs(level) && !Game::Stamina::Unlimited();
+    // A level whose retry is free still shows its chip: it reads "免费" then.
+    const bool shown = level >= Game::Stamina::FreeLevels && !Game::Stamina::Unlimited();
     chip->SetActive(shown);
     Platform::UIText* label = Screen::TextOf(Screen::FindIn(chip, "N"));
     if (!label) return;

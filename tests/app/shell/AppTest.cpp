@@ -183,6 +183,7 @@ TEST_F(AppTest, CostChipShowsWhenAndWhatALevelCosts) {
     Game::Save::Data().lossLevel = 12;
     App::SetCost(chip, 12);
     EXPECT_EQ(text(), "免费");
+    EXPECT_TRUE(chip->ActiveSelf()) << "a free retry shows its chip";
     EXPECT_GT(UIRect::Of(chip)->Size().X, 80) << "the wider word widens the chip";
     App::SetCost(chip, 13);
     EXPECT_EQ(text(), "1");
