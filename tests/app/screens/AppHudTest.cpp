@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -10,12 +11,18 @@
 #include "core/Fac.h"
 #include "core/LevelDef.h"
 #include "core/World.h"
+#include "game/match/Feedback.h"
 #include "game/match/GameView.h"
+#include "game/progress/Bounty.h"
+#include "game/progress/Save.h"
+#include "game/progress/SaveData.h"
+#include "platform/Audio.h"
 #include "platform/Camera.h"
 #include "platform/Input.h"
 #include "platform/UICanvasGroup.h"
 #include "platform/UIRect.h"
 #include "platform/UIText.h"
+#include "platform/Vibration.h"
 #include "tests/app/shell/AppFixture.h"
 
 namespace Ovalisk::UI::Testing {
@@ -227,6 +234,87 @@ TEST_F(AppHudTest, TheClockFollowsTheRunningMatch) {
     Start({CellDef(-300, 0, Fac::Player, 30, 0), CellDef(300, 0, Fac::Red, 20, 0)}, App::Match::Daily, false);
     Seconds(3.1f);
     EXPECT_EQ(Text(Hud("Timer"), "T"), "03:56");
+}
+
+// A bounty match on the silver card, made to carry "全程不超过 2 条触手", with the sound and
+// vibration service running on an unopened mixer so that vibrations are recorded.
+class AppBountyHintTest : public AppHudTest {
+protected:
+    void SetUp() override {
+        AppHudTest::SetUp();
+        feedback = scene.CreateNode("Feedback");
+        Game::Feedback::Create(*feedback, mixer);
+        Platform::Vibration::ClearRequests();
+        Game::SaveData& d = Game::Save::Data();
+        d.consent = true;
+        d.unlocked = 17;
+        d.haptics = true;
+        Game::Bounty::Cards();
+        d.bounties[1].cond = 2;
+        App::Match m;
+        m.Mode = App::Match::BountyMode;
+        m.BountyIdx = 1;
+        app->BeginMatch(m);
+        hud = app->BuildHud(*app->CurrentMatch());
+        view = app->View();
+        view->SetAIFrozen(true);
+        Seconds(0.5f);
+    }
+    void TearDown() override {
+        Platform::Vibration::ClearRequests();
+        feedback->Destroy();
+        AppHudTest::TearDown();
+    }
+    // `n` more tentacles out of the player's cell, filled up for the slots.
+    void Reach(int n) {
+        Core::World& w = *view->World();
+        Core::Cell* src = nullptr;
+        for (Core::Cell& c : w.Cells) {
+            if (c.Faction == Fac::Player) src = &c;
+        }
+        ASSERT_NE(src, nullptr);
+        src->Energy = src->Max();
+        src->UpdateTier(true);
+        for (Core::Cell& c : w.Cells) {
+            if (n > 0 && &c != src && w.Find(*src, c) == nullptr &&
+                w.CreateTentacle(*src, c, Fac::Player) == Core::CreateResult::Ok)
+                --n;
+        }
+        ASSERT_EQ(n, 0);
+    }
+    Node* Warn() const { return hud.Root->Find("Bounty Warn · 警告"); }
+    std::string WarnText() const { return Text(Warn(), "Label"); }
+    int FailureBuzzes() const {
+        const auto all = Platform::Vibration::Requests();
+        return static_cast<int>(std::count(all.begin(), all.end(), Platform::Vibration::Request{30, 70}));
+    }
+
+    Platform::Audio mixer;
+    Node* feedback = nullptr;
+    Game::GameView* view = nullptr;
+};
+
+TEST_F(AppBountyHintTest, TheCardWarnsAtTwoTentaclesAndFailsOnceAtThree) {
+    EXPECT_EQ(Text(hud.Root, "Label · 条件"), "全程不超过 2 条触手");
+    EXPECT_EQ(Text(hud.Root, "Label · 赏金等级"), "赏金令 · 银");
+    EXPECT_FALSE(Warn()->ActiveSelf());
+    EXPECT_EQ(Text(hud.Root, "Value · 当前"), "0 / 2");
+
+    Reach(2);
+    Frame();
+    EXPECT_TRUE(Warn()->ActiveSelf());
+    EXPECT_EQ(WarnText(), "再伸 1 条触手赏金将失败");
+    EXPECT_EQ(Text(hud.Root, "Value · 当前"), "2 / 2");
+    EXPECT_EQ(FailureBuzzes(), 0);
+
+    Reach(1);
+    Seconds(1);
+    EXPECT_TRUE(Warn()->ActiveSelf());
+    EXPECT_EQ(WarnText(), "条件已失败 · 本局不计赏金");
+    EXPECT_EQ(Text(hud.Root->Find("Tag · 状态"), "T"), "已失败");
+    EXPECT_EQ(FailureBuzzes(), 1) << "the failure is told once";
+    Seconds(1);
+    EXPECT_EQ(FailureBuzzes(), 1);
 }
 
 // The hint row built under the HUD, as the match start builds it.
