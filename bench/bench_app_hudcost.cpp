@@ -1,5 +1,5 @@
-// The match HUD's costs on the real shell booted headless (a hidden window, its own save folder, a
-// fixed clock), over level 49 ten seconds into the match:
+// What the match HUD costs on top of the bare match, on the real shell booted headless (a hidden
+// window, its own save folder, a fixed clock), over level 49 ten seconds into the match:
 // - building the HUD (the screen, the force bar, the legends) and its first frame;
 // - one whole frame of the match with its HUD: the shell (the HUD tick: clock, force bar,
 //   legends), the scene (the match's input, simulation and AI, the canvas) and the tweens, without
@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -30,21 +31,26 @@ using namespace Ovalisk;
 constexpr int Level = 48;
 constexpr int WarmFrames = 600;
 
+std::unique_ptr<Game::ShellHarness> harness;
+
 Game::ShellHarness* Shell() {
-    static std::unique_ptr<Game::ShellHarness> harness = []() -> std::unique_ptr<Game::ShellHarness> {
-        std::string error;
-        if (!Game::ShellHarness::PrepareData(std::filesystem::temp_directory_path() / "ovalisk-bench-hud", error))
-            return nullptr;
-        auto h = std::make_unique<Game::ShellHarness>();
-        if (!h->Start(error)) return nullptr;
-        h->FramesUntil([&] { return h->Shell().ScreenName() != "splash"; }, 900);
-        Game::SaveData& d = Game::Save::Data();
-        d.consent = true;
-        d.unlocked = 50;
-        d.stamina = 5;
-        return h;
-    }();
     return harness.get();
+}
+
+bool Boot(std::string& error) {
+    if (!Game::ShellHarness::PrepareData(std::filesystem::temp_directory_path() / "ovalisk-bench-hudcost", error))
+        return false;
+    harness = std::make_unique<Game::ShellHarness>();
+    if (!harness->Start(error)) return false;
+    if (!harness->FramesUntil([] { return harness->Shell().ScreenName() != "splash"; }, 900)) {
+        error = "the splash never ended";
+        return false;
+    }
+    Game::SaveData& d = Game::Save::Data();
+    d.consent = true;
+    d.tutorialDone = true;
+    d.unlocked = 50;
+    return true;
 }
 
 bool StartMatch(bool hud) {
@@ -56,7 +62,11 @@ bool StartMatch(bool hud) {
     Game::Save::Data().stamina = 5;
     app.BeginMatch(m);
     if (!app.CurrentMatch() || !app.View()) return false;
-    if (hud) app.BuildHud(*app.CurrentMatch());
+    // Built here, whatever the match start builds, so that nothing else (an opening hint) is up.
+    if (hud)
+        app.BuildHud(*app.CurrentMatch());
+    else
+        app.ClearScreen();
     h->Frames(WarmFrames);
     return true;
 }
@@ -113,3 +123,17 @@ void BM_BareFieldFrameWithDrawing(benchmark::State& state) { MatchFrames(state, 
 BENCHMARK(BM_BareFieldFrameWithDrawing)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// The shell is started before and stopped after the benchmarks, while the GL driver is alive.
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    std::string error;
+    if (!Boot(error)) {
+        std::fprintf(stderr, "bench_app_hudcost: %s\n", error.c_str());
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    harness.reset();
+    return 0;
+}
