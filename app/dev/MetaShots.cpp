@@ -12,7 +12,8 @@ namespace {
 
 std::vector<Tour::ShotState> States() {
     std::vector<Tour::ShotState> all;
-    for (auto part : {Tour::HomeStates, Tour::ItemBarStates, Tour::ResultStates, Tour::StaminaStates}) {
+    for (auto part : {Tour::HomeStates, Tour::HudStates, Tour::ItemBarStates, Tour::ResultStates,
+                      Tour::StaminaStates}) {
         std::vector<Tour::ShotState> states = part();
         all.insert(all.end(), states.begin(), states.end());
     }
