@@ -46,6 +46,7 @@ void BackKey(ShellHarness& h, Journey& j);
 void Background(ShellHarness& h, Journey& j);
 void LevelMap(ShellHarness& h, Journey& j);
 void Preparation(ShellHarness& h, Journey& j);
+void ItemAd(ShellHarness& h, Journey& j);
 void Leave(ShellHarness& h, Journey& j);
 
 }  // namespace Ovalisk::Game::Tour
