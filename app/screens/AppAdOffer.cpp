@@ -73,7 +73,8 @@ void HugDots(const std::vector<Node*>& dots, int shown) {
     UIRect* first = UIRect::Of(dots[0]);
     UIRect* second = UIRect::Of(dots[1]);
     if (!rowRect || !box || !first || !second) return;
-    const float cut = (second->AnchoredPosition.X - first->AnchoredPosition.X) * static_cast<float>(all - std::max(shown, 0));
+    const float cut = (second->AnchoredPosition.X - first->AnchoredPosition.X) *
+                      static_cast<float>(all - std::max(shown, 0));
     rowRect->SizeDelta.X -= cut;
     for (size_t i = 0; i < row->ChildCount(); ++i) {
         UIRect* child = UIRect::Of(row->Child(i));
@@ -216,11 +217,13 @@ void App::ShowAdFailed(const AdOffer& o) {
     }
     ShowState(*s, "State · 加载失败");
     Node* panel = s->Find(Panel);
-    if (Platform::UIText* got = Screen::TextOf(Screen::FindIn(panel, "Compensation"))) got->SetText(o.Claimed);
+    if (Platform::UIText* got = Screen::TextOf(Screen::FindIn(panel, "Compensation")))
+        got->SetText(o.Claimed);
     Screen::SetTextIn(panel, "Title", o.Title);
     Node* later = FindStartIn(panel, "Btn · 稍后再试");
     Node* close = FindStartIn(panel, "Btn · 关闭");
-    for (Node* b : {later ? later : close, FindStartIn(panel, "Btn · 领取补偿"), close}) DesignButton::Make(b, finish);
+    for (Node* b : {later ? later : close, FindStartIn(panel, "Btn · 领取补偿"), close})
+        DesignButton::Make(b, finish);
 }
 
 void App::Claim(const AdOffer& o) {
