@@ -12,7 +12,7 @@ namespace {
 
 std::vector<Tour::ShotState> States() {
     std::vector<Tour::ShotState> all;
-    for (auto part : {Tour::HomeStates, Tour::AdStates}) {
+    for (auto part : {Tour::HomeStates, Tour::ItemBarStates, Tour::StaminaStates, Tour::AdStates}) {
         std::vector<Tour::ShotState> states = part();
         all.insert(all.end(), states.begin(), states.end());
     }

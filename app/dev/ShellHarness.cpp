@@ -106,6 +106,19 @@ bool ShellHarness::Tap(Platform::Node* node) {
     return true;
 }
 
+void ShellHarness::Drag(Platform::Vec2 from, Platform::Vec2 to, int frames) {
+    Push(SDL_MOUSEMOTION, from.X, from.Y);
+    Push(SDL_MOUSEBUTTONDOWN, from.X, from.Y);
+    Frames(1);
+    for (int i = 1; i <= frames; ++i) {
+        const float k = static_cast<float>(i) / static_cast<float>(frames);
+        Push(SDL_MOUSEMOTION, from.X + (to.X - from.X) * k, from.Y + (to.Y - from.Y) * k);
+        Frames(1);
+    }
+    Push(SDL_MOUSEBUTTONUP, to.X, to.Y);
+    Frames(SettleFrames);
+}
+
 void ShellHarness::PressBack() {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;

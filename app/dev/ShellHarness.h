@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/shell/Boot.h"
+#include "platform/Vector.h"
 
 namespace Ovalisk::Platform {
 class Node;
@@ -49,6 +50,9 @@ public:
     // A mouse press and release at the node's centre, one frame apart, then a few frames to
     // settle. False when the node is missing or hidden.
     bool Tap(Platform::Node* node);
+    // A press at `from`, a move to `to` over `frames` frames and a release there (window pixels,
+    // y down), then a few frames to settle.
+    void Drag(Platform::Vec2 from, Platform::Vec2 to, int frames = 12);
     void PressBack();
     void SendToBackground();
     // Draws one more frame and writes it to `file`.

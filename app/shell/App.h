@@ -181,6 +181,9 @@ public:
     // The bar's per-frame callback, or none when the match carries no active item.
     Tick BuildItemBar(const Screen& hud, const Match& m);
 
+    // --- The first match's lesson (AppTutorial.cpp) ---
+    void StartTutorial(const Screen& hud);
+
     // --- Pause (AppPause.cpp) ---
     void ShowPause();
 

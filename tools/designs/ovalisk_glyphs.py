@@ -184,12 +184,20 @@ def glyph_layers(name, colour):
         buzz = union(capsule(16, 34, 16, 66, 4), capsule(84, 34, 84, 66, 4), capsule(5, 42, 5, 58, 3.5),
                      capsule(95, 42, 95, 58, 3.5))
         return [(phone, colour), (buzz, colour)]
+    if name == "hand":
+        finger = capsule(40, 14, 40, 52, 9)
+        knuckles = union(capsule(54, 46, 54, 58, 8), capsule(67, 50, 67, 61, 7.5), capsule(79, 55, 79, 64, 7))
+        thumb = capsule(20, 58, 33, 72, 8)
+        palm = union(rbox(58, 72, 28, 18, 12), polygon([(31, 50), (49, 50), (49, 80), (36, 90), (26, 66)]))
+        hand = union(finger, knuckles, thumb, palm)
+        cuff = rbox(62, 94, 20, 5, 3)
+        return [(hand, colour), (cuff, shade)]
     raise ValueError(f"unknown glyph {name}")
 
 
 GLYPHS = ("bolt", "plus", "play", "back", "close", "gear", "bag", "route", "shield", "door", "star", "doc",
           "lock", "shackle", "lock-left", "lock-right", "check", "pause", "bulb", "replay", "home", "next", "clock",
-          "sound", "music", "vibrate")
+          "sound", "music", "vibrate", "hand")
 
 
 def paint_glyph(w, h, args, rgba_of):

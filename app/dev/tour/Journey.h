@@ -46,6 +46,15 @@ void BackKey(ShellHarness& h, Journey& j);
 void Background(ShellHarness& h, Journey& j);
 void LevelMap(ShellHarness& h, Journey& j);
 void Preparation(ShellHarness& h, Journey& j);
+// The match: the lesson of level 1, a win by dragging and the next level, the pause, a loss and
+// its retry.
+void Tutorial(ShellHarness& h, Journey& j);
+void WinAndGoOn(ShellHarness& h, Journey& j);
+void PauseByBackKey(ShellHarness& h, Journey& j);
+void LoseAndRetry(ShellHarness& h, Journey& j);
+// Stamina runs out: the panel, an ad that refills it, the level started; the reminder switch.
+void StaminaRunsOut(ShellHarness& h, Journey& j);
+// An item ad on the preparation screen, watched to the end, and the item in the save.
 void ItemAd(ShellHarness& h, Journey& j);
 void Leave(ShellHarness& h, Journey& j);
 

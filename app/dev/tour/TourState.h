@@ -41,6 +41,8 @@ void ItemsSave();
 
 // The tour's states screen by screen, in the order they are shot.
 std::vector<ShotState> HomeStates();
+std::vector<ShotState> ItemBarStates();
+std::vector<ShotState> StaminaStates();
 std::vector<ShotState> AdStates();
 
 }  // namespace Ovalisk::Game::Tour
