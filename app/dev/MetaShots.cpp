@@ -12,7 +12,7 @@ namespace {
 
 std::vector<Tour::ShotState> States() {
     std::vector<Tour::ShotState> all;
-    for (auto part : {Tour::HomeStates, Tour::HudStates, Tour::ItemBarStates, Tour::ResultStates,
+    for (auto part : {Tour::HomeStates, Tour::HudStates, Tour::ItemBarStates, Tour::ResultStates, Tour::AdStates,
                       Tour::StaminaStates}) {
         std::vector<Tour::ShotState> states = part();
         all.insert(all.end(), states.begin(), states.end());

@@ -45,5 +45,6 @@ std::vector<ShotState> HudStates();
 std::vector<ShotState> ItemBarStates();
 std::vector<ShotState> ResultStates();
 std::vector<ShotState> StaminaStates();
+std::vector<ShotState> AdStates();
 
 }  // namespace Ovalisk::Game::Tour
