@@ -27,6 +27,10 @@ int FlowTest::Run(const std::filesystem::path& logPath, std::string& error) {
         Tour::Preparation(harness, journey);
         Tour::StaminaRunsOut(harness, journey);
         Tour::ItemAd(harness, journey);
+        Tour::Tutorial(harness, journey);
+        Tour::WinAndGoOn(harness, journey);
+        Tour::PauseByBackKey(harness, journey);
+        Tour::LoseAndRetry(harness, journey);
         Tour::Leave(harness, journey);
         for (const std::string& m : harness.Missing()) journey.Check("design node present: " + m, false);
         const std::string& drawError = harness.GetBoot().DrawError();

@@ -309,6 +309,7 @@ App::Screen App::BuildHud(const Match& m) {
     if (m.Mode == Match::BountyMode) {
         if (Tick hint = BuildBountyHint(s, m.BountyIdx)) hud->Extra.push_back(std::move(hint));
     }
+    if (Tick bar = BuildItemBar(s, m)) hud->Extra.push_back(std::move(bar));
     return s;
 }
 

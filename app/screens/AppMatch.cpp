@@ -115,9 +115,14 @@ void App::BeginMatch(Match m) {
             ai->OnIntent.Subscribe([view](Core::Cell& src, Core::Cell& dst) { view->AddIntent(src, dst); });
         }
     }
-    // The match plays on the bare field until its HUD exists; the back key leaves it for the map.
-    ClearScreen();
-    SetBack([this] { ShowLevels(-1); });
+    const Screen hud = BuildHud(*_match);
+    view->OnEnded.Subscribe([this](int r, float time) { OnMatchEnded(r, time); });
+    if (m.Mode == Match::Main && m.Level == 0 && !Game::Save::Data().tutorialDone)
+        StartTutorial(hud);
+    else if (m.Mode == Match::Daily)
+        ShowHintTip(hud, RulesText());
+    else if (m.Def.Hint && !m.Def.Hint->empty())
+        ShowHintTip(hud, *m.Def.Hint);
     if (boost) Toast("增殖培养基：己方细胞 +20 兵");
 }
 

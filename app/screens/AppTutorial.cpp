@@ -38,6 +38,9 @@ namespace {
 constexpr float LinkDelay = 0.6f;
 constexpr float CutDelay = 0.5f;
 constexpr float ThirdStepDim = 0.32f;
+constexpr float TipRiseDelay = 0.2f;
+constexpr float TipRiseSeconds = 0.32f;
+constexpr float TipRiseEnd = TipRiseDelay + TipRiseSeconds;
 constexpr float FingerShift = 24;
 constexpr float FingerDrop = -30;
 constexpr float PressRingRadius = 68;
@@ -343,7 +346,7 @@ void Step(App& app, const std::shared_ptr<Lesson>& lesson, int step) {
     if (overlay) {
         if (auto* g = overlay->GetComponent<Platform::UIGraphic>()) g->RaycastTarget = false;
     }
-    if (row) Anim::RiseIn(row, 0.2f, 120, 0.32f);
+    if (row) Anim::RiseIn(row, TipRiseDelay, 120, TipRiseSeconds);
     DesignButton::Make(tip.Find("Got It"), [&app, lesson, step] {
         if (step == 3) {
             Finish(app, *lesson);
@@ -352,7 +355,9 @@ void Step(App& app, const std::shared_ptr<Lesson>& lesson, int step) {
         if (Node* r = lesson->tipRow.Get()) {
             Platform::UICanvasGroup* group = Anim::Group(r);
             group->BlocksRaycasts = false;
-            Anim::To(r, 0.2f, [group](float k) { group->Alpha = 1 - k; });
+            // The row's entrance writes the same alpha: a tap before it ends fades after it.
+            const float wait = std::max(0.0f, TipRiseEnd - lesson->t);
+            Anim::To(r, 0.2f, [group](float k) { group->Alpha = 1 - k; }, nullptr, wait);
         }
     });
     lesson->t = 0;

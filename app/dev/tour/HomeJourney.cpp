@@ -47,6 +47,13 @@ bool Journey::Await(ShellHarness& h, const std::string& design) {
     return shown;
 }
 
+bool LeaveByPause(ShellHarness& h, Journey& j) {
+    h.PressBack();
+    j.Check("back in the match pauses it", Showing(h.Shell()) == "pause");
+    j.Check("the pause's menu button taps through", h.Tap(OnTop(h, "返回菜单")));
+    return j.Await(h, "levels");
+}
+
 void FirstLaunch(ShellHarness& h, Journey& j) {
     j.Check("first launch opens the splash", Showing(h.Shell()) == "splash");
     j.Check("the splash hands over to the consent dialog", j.Await(h, "privacy"));
@@ -95,11 +102,10 @@ void LevelMap(ShellHarness& h, Journey& j) {
     const int stamina = Save::Data().stamina;
     j.Check("level 1 taps through", h.Tap(OnScreen(h, "Level 1")));
     const auto& match = h.Shell().CurrentMatch();
-    j.Check("level 1 starts without preparation", match && match->Level == 0 && h.Shell().ScreenName().empty());
+    j.Check("level 1 starts without preparation", match && match->Level == 0 && h.Shell().ScreenName() == "hud");
     j.Check("the match runs in the field", h.Shell().View() && !h.Shell().View()->Demo());
     j.Check("the first levels cost no stamina", Save::Data().stamina == stamina);
-    h.PressBack();
-    j.Check("back leaves the match for the level map", j.Await(h, "levels"));
+    j.Check("the pause leaves the match for the level map", LeaveByPause(h, j));
     h.PressBack();
     j.Check("back on the level map opens the menu", j.Await(h, "menu"));
 }
@@ -137,7 +143,7 @@ void Preparation(ShellHarness& h, Journey& j) {
         }
     }
     j.Check("the player's cells start 20 stronger", boosted);
-    h.PressBack();
+    j.Check("the pause leaves the match", LeaveByPause(h, j));
     h.Shell().ShowMenu();
     h.Frames(30);
 }

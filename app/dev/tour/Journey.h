@@ -39,6 +39,9 @@ private:
     int _failures = 0;
 };
 
+// Leaves the running match through its pause dialog's menu button, for the level map.
+bool LeaveByPause(ShellHarness& h, Journey& j);
+
 // The journey's chapters, in the order they are played.
 void FirstLaunch(ShellHarness& h, Journey& j);
 void SecondLaunch(ShellHarness& h, Journey& j);

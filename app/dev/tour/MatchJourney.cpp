@@ -123,7 +123,8 @@ void Tutorial(ShellHarness& h, Journey& j) {
     h.Frames(30);
     j.Check("level 1 taps through for a new player", h.Tap(OnScreen(h, "Level 1")));
     GameView* view = h.Shell().View();
-    j.Check("the match opens its HUD", Showing(h.Shell()) == "hud" && view && !view->Demo());
+    j.Check("the match opens its HUD (showing \"" + Showing(h.Shell()) + "\")",
+            Showing(h.Shell()) == "hud" && view && !view->Demo());
     j.Check("the lesson freezes the opponent", view && view->AIFrozen());
     Node* tip = OnScreen(h, "Tutorial Tip Row");
     j.Check("the first step shows its tip", tip && tip->ActiveInHierarchy());

@@ -18,7 +18,7 @@ constexpr int AdFrames = 6 * 60;
 
 bool Playing(ShellHarness& h) {
     const auto& match = h.Shell().CurrentMatch();
-    return match && match->Level == Level && h.Shell().ScreenName().empty();
+    return match && match->Level == Level && h.Shell().ScreenName() == "hud";
 }
 
 }  // namespace
@@ -36,8 +36,7 @@ void StaminaRunsOut(ShellHarness& h, Journey& j) {
     j.Check("the level map opens on chapter 2", j.Await(h, "levels"));
     j.Check("level 16 taps through", h.Tap(OnScreen(h, "Level 16")));
     j.Check("the last stamina point starts level 16", Playing(h) && Stamina::Value() == 0);
-    h.PressBack();
-    j.Check("back leaves the match for the level map", j.Await(h, "levels"));
+    j.Check("the pause leaves the match for the level map", LeaveByPause(h, j));
 
     j.Check("level 16 taps through without stamina", h.Tap(OnScreen(h, "Level 16")));
     j.Check("the stamina panel opens instead of the level", j.Await(h, "staminaempty") && !Playing(h));
@@ -49,8 +48,7 @@ void StaminaRunsOut(ShellHarness& h, Journey& j) {
     j.Check("the watched ad pays two points", paid);
     j.Check("the level starts after the celebration", h.FramesUntil([&h] { return Playing(h); }, 300));
     j.Check("the start is charged one of them", Stamina::Value() == 1 && StoredIs("stamina", 1));
-    h.PressBack();
-    j.Check("back leaves the match again", j.Await(h, "levels"));
+    j.Check("the pause leaves the match again", LeaveByPause(h, j));
 
     Platform::Notifications::SetPermission(true);
     j.Check("the stamina chip taps through", h.Tap(OnScreen(h, "Stamina")));
