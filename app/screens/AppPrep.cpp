@@ -123,6 +123,33 @@ int AdsLeft(int id) {
     return std::min(Game::Items::AdLeft(id), Game::Ads::Left(Game::AdSlot::ItemGet));
 }
 
+// An item for an ad. The offer may end after the screen is gone: the loadout and the cards are
+// touched only while this very screen is still open.
+void AdItem(App& app, Prep* prep, const Platform::NodeRef& screen, int id) {
+    const Game::ItemDef& item = Game::Items::All[static_cast<size_t>(id)];
+    auto open = [&app, screen] { return screen && app.ScreenName() == "prep"; };
+    App::AdOffer o;
+    o.Slot = Game::AdSlot::ItemGet;
+    o.Left = AdsLeft(id);
+    o.Limit = Game::Items::AdDaily;
+    o.Title = "领取道具";
+    o.Icon = item.Icon;
+    o.Name = item.Name;
+    o.Desc = item.Desc;
+    o.Amount = "+1";
+    o.Claimed = item.Name + " +1";
+    o.Grant = [prep, open, id] {
+        Game::Items::Add(id, 1);
+        Game::Items::MarkAd(id);
+        if (open() && prep->Loadout.size() <= 1 && !Holds(prep->Loadout, id)) prep->Loadout.push_back(id);
+    };
+    o.After = [id] { return "拥有 ×" + std::to_string(Game::Items::Have(id)); };
+    o.Done = [prep, open, id] {
+        if (open()) prep->Refresh(id);
+    };
+    app.ShowAdOffer(o);
+}
+
 void Pulse(Node* node, float amount, float cycles, float dur) {
     if (!node) return;
     const Platform::Vec3 base = node->LocalScale;
@@ -136,6 +163,10 @@ void Pulse(Node* node, float amount, float cycles, float dur) {
 
 void App::ShowPrep(int idx) {
     if (idx < 0 || idx >= Core::Levels::Count) return;
+    if (!Game::Save::Data().itemGiftShown) {
+        ShowItemGift([this, idx] { ShowPrep(idx); });
+        return;
+    }
     EnsureDemo();
     const Core::LevelDef& def = Core::Levels::All()[static_cast<size_t>(idx)];
     const Core::Chapter& chapter = Core::Chapters::Of(idx);
@@ -255,7 +286,8 @@ void App::ShowPrep(int idx) {
         }
     };
     Prep* raw = prep;
-    prep->Refresh = [raw, buy, counter, start, plain, slotsParent](int bump) {
+    auto adItem = [this, raw, screen = s.Root->Ref()](int id) { AdItem(*this, raw, screen, id); };
+    prep->Refresh = [raw, buy, adItem, counter, start, plain, slotsParent](int bump) {
         Prep& p = *raw;
         for (size_t i = 0; i < p.Slots.size(); ++i) {
             const int id = PrepOrder[i];
@@ -289,10 +321,9 @@ void App::ShowPrep(int idx) {
             Node* ad = FindStartIn(card, "Btn · 看广告");
             if (!ad) ad = FindStartIn(card, "Btn · 广告");
             if (ad) {
-                // The ad offer that grants the item is not part of the game yet; the button shows
-                // what is left today.
                 const bool left = AdsLeft(id) > 0;
                 Screen::SetTextIn(ad, "T", left ? "看广告 +1" : "今日已领完");
+                DesignButton::Make(ad, [adItem, id] { adItem(id); })->SetInteractable(left);
                 Anim::Group(ad)->Alpha = left ? 1 : NoAdsAlpha;
             }
             DesignButton::Make(card, [raw, id, card] { raw->Toggle(id, card); });

@@ -33,6 +33,7 @@ TEST(AppAid, EnemiesStartWithThreeFifthsOfTheirEnergy) {
 }
 
 TEST_F(AppTest, ThePreparationScreenComesFromTheSixthLevelOn) {
+    Game::Save::Data().itemGiftShown = true;
     EXPECT_FALSE(App::PrepEnabled(4));
     EXPECT_TRUE(App::PrepEnabled(5));
     app->StartLevel(4, false);
