@@ -12,7 +12,7 @@ namespace {
 
 std::vector<Tour::ShotState> States() {
     std::vector<Tour::ShotState> all;
-    for (auto part : {Tour::HomeStates}) {
+    for (auto part : {Tour::HomeStates, Tour::ChallengeStates}) {
         std::vector<Tour::ShotState> states = part();
         all.insert(all.end(), states.begin(), states.end());
     }

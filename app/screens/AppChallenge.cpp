@@ -174,12 +174,16 @@ void RefreshDaily(const DailyNodes& n) {
         box->SetVerticesDirty();
     }
     if (n.Ads) n.Ads->SetText("广告加次数 剩 " + Num(ads));
-    const std::string label = plays <= 0  ? "今日次数已用完"
-                              : free <= 0 ? "开始挑战（加赛 " + Num(plays) + "）"
-                                          : "开始挑战";
+    // Reached before ten levels are cleared (from a dialog that links here), the screen shows the
+    // day's challenge but does not start it.
+    const bool open = Challenge::Unlocked();
+    const std::string label = !open        ? "通关第 " + Num(Challenge::UnlockLevel) + " 关解锁"
+                              : plays <= 0 ? "今日次数已用完"
+                              : free <= 0  ? "开始挑战（加赛 " + Num(plays) + "）"
+                                           : "开始挑战";
     DesignUI::Screen::SetTextIn(n.StartNode, "Label", label);
-    Enable(n.Start, plays > 0);
-    App::SetActive(n.Ad, plays <= 0 && ads > 0);
+    Enable(n.Start, open && plays > 0);
+    App::SetActive(n.Ad, open && plays <= 0 && ads > 0);
     if (n.Sub) n.Sub->SetText(SubLine());
 }
 
@@ -246,7 +250,7 @@ void App::ShowChallenge() {
     n.Dots = s.FindAll("Dot");
     n.StartNode = s.Find("Btn · 开始挑战");
     n.Start = DesignButton::Make(n.StartNode, [this] {
-        if (Challenge::PlaysLeft() > 0) BeginMatch(DailyMatch());
+        if (Challenge::Unlocked() && Challenge::PlaysLeft() > 0) BeginMatch(DailyMatch());
     });
     n.Ad = s.Find("Btn · 看广告加次数");
     const Platform::NodeRef root = s.Root->Ref();
@@ -295,9 +299,10 @@ void App::ShowChallengeResult(bool win, float time) {
     const Challenge::ScoreParts parts = Challenge::Score(win, troops, time, noLoss);
     const std::string today = Game::Meta::Today();
     const bool daily = _match && _match->Mode == Match::Daily;
-    const std::string playedOn = daily && !_match->Day.empty() ? _match->Day : today;
+    const bool stale = daily && _match->Day != today;
+    const std::string playedOn = stale && !_match->Day.empty() ? _match->Day : today;
     std::optional<Challenge::Outcome> outcome;
-    if (daily && _match->Day == today) outcome = Challenge::Record(parts.Total);
+    if (daily && !stale) outcome = Challenge::Record(parts.Total);
 
     Screen m = OpenModal("dailyresult", {"Scrim", "Score Panel", "Right Column"}, [this] { ShowChallenge(); },
                          "Score Panel");
@@ -342,9 +347,9 @@ void App::ShowChallengeResult(bool win, float time) {
     BindWeek(m.Find("Check-in Calendar"), true);
 
     std::string note;
-    if (!outcome) {
+    if (stale) {
         note = "已过零点，本局成绩不计入今日";
-    } else if (outcome->FirstClearToday && (outcome->Coins > 0 || outcome->Wild > 0)) {
+    } else if (outcome && outcome->FirstClearToday && (outcome->Coins > 0 || outcome->Wild > 0)) {
         note = "打卡奖励：" + N0(outcome->Coins) + " 金币";
         if (outcome->Wild > 0) note += " + " + Num(outcome->Wild) + " 万能碎片";
     }

@@ -41,5 +41,6 @@ void ItemsSave();
 
 // The tour's states screen by screen, in the order they are shot.
 std::vector<ShotState> HomeStates();
+std::vector<ShotState> ChallengeStates();
 
 }  // namespace Ovalisk::Game::Tour
