@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/shell/App.h"
@@ -187,6 +188,56 @@ void RefreshDaily(const DailyNodes& n) {
     if (n.Sub) n.Sub->SetText(SubLine());
 }
 
+// An extra attempt today for watching an ad.
+App::AdOffer ExtraPlayOffer(App::Action done) {
+    App::AdOffer o;
+    o.Slot = Game::AdSlot::Challenge;
+    o.Title = "每日挑战加赛";
+    o.Icon = "每日挑战";
+    o.Name = "挑战次数";
+    o.Amount = "+1";
+    o.Desc = "看一段广告，今天多挑战一次（取最高分）";
+    o.Grant = [] { Challenge::AddBonusPlay(); };
+    o.Claimed = "挑战次数 +1";
+    o.After = [] { return "今日还可挑战 " + Num(Challenge::PlaysLeft()) + " 次"; };
+    o.Done = std::move(done);
+    return o;
+}
+
+// The score counting up and the four rows it is made of, fading in one after another.
+void BindScore(const DesignUI::Screen& m, const Challenge::ScoreParts& parts, bool win) {
+    if (UIText* score = m.Text("Value · 本次分数")) {
+        score->SetText("0");
+        Anim::Count(score, 0, parts.Total, 1, "", 0.3f);
+    }
+    struct Row {
+        const char* Name;
+        std::string Formula;
+        std::string Value;
+    };
+    const std::vector<Row> rows = {
+        {"Row · 胜利基础分", "", N0(parts.Base)},
+        {"Row · 剩余总兵力", win ? Num(parts.Troops) + " × " + Num(Challenge::PerTroop) : "", N0(parts.TroopPts)},
+        {"Row · 剩余时间", win ? Num(parts.TimeLeft) + " 秒 × " + Num(Challenge::PerSecond) : "", N0(parts.TimePts)},
+        {"Row · 全程无细胞失守", "", (parts.NoLoss > 0 ? "+" : "") + N0(parts.NoLoss)},
+    };
+    for (size_t i = 0; i < rows.size(); ++i) {
+        Node* row = m.Find(rows[i].Name);
+        DesignUI::Screen::SetTextIn(row, "Formula", rows[i].Formula);
+        DesignUI::Screen::SetTextIn(row, "Value", rows[i].Value);
+        Anim::FadeIn(row, 0.5f + 0.12f * static_cast<float>(i), 0.25f);
+    }
+}
+
+// The line that follows the result: the check-in's pay, or why nothing was recorded.
+std::string ResultNote(bool stale, const std::optional<Challenge::Outcome>& outcome) {
+    if (stale) return "已过零点，本局成绩不计入今日";
+    if (!outcome || !outcome->FirstClearToday || (outcome->Coins <= 0 && outcome->Wild <= 0)) return "";
+    std::string note = "打卡奖励：" + N0(outcome->Coins) + " 金币";
+    if (outcome->Wild > 0) note += " + " + Num(outcome->Wild) + " 万能碎片";
+    return note;
+}
+
 // The seven-day week's highlight of today: a rim and a glow in the player's colour, breathing.
 void MarkToday(Node* day) {
     if (auto* box = day->GetComponent<DesignBox>()) {
@@ -255,20 +306,9 @@ void App::ShowChallenge() {
     n.Ad = s.Find("Btn · 看广告加次数");
     const Platform::NodeRef root = s.Root->Ref();
     DesignButton::Make(n.Ad, [this, n, root] {
-        AdOffer o;
-        o.Slot = Game::AdSlot::Challenge;
-        o.Title = "每日挑战加赛";
-        o.Icon = "每日挑战";
-        o.Name = "挑战次数";
-        o.Amount = "+1";
-        o.Desc = "看一段广告，今天多挑战一次（取最高分）";
-        o.Grant = [] { Challenge::AddBonusPlay(); };
-        o.Claimed = "挑战次数 +1";
-        o.After = [] { return "今日还可挑战 " + Num(Challenge::PlaysLeft()) + " 次"; };
-        o.Done = [this, n, root] {
+        ShowAdOffer(ExtraPlayOffer([this, n, root] {
             if (root && _screenName == "daily") RefreshDaily(n);
-        };
-        ShowAdOffer(o);
+        }));
     });
     RefreshDaily(n);
 
@@ -291,7 +331,7 @@ void App::ShowChallenge() {
 
 // A challenge result counts for the day its attempt was counted on. After local midnight the
 // attempt belongs to a day that is over: the score is shown but neither recorded as the new
-// day's best nor paid as its check-in.
+// day's best nor paid as its check-in. A match that does not know its day counts for today.
 void App::ShowChallengeResult(bool win, float time) {
     Game::GameView* view = View();
     const float troops = win && view ? view->Power(Core::Fac::Player) : 0;
@@ -299,8 +339,8 @@ void App::ShowChallengeResult(bool win, float time) {
     const Challenge::ScoreParts parts = Challenge::Score(win, troops, time, noLoss);
     const std::string today = Game::Meta::Today();
     const bool daily = _match && _match->Mode == Match::Daily;
-    const bool stale = daily && _match->Day != today;
-    const std::string playedOn = stale && !_match->Day.empty() ? _match->Day : today;
+    const bool stale = daily && !_match->Day.empty() && _match->Day != today;
+    const std::string playedOn = stale ? _match->Day : today;
     std::optional<Challenge::Outcome> outcome;
     if (daily && !stale) outcome = Challenge::Record(parts.Total);
 
@@ -314,28 +354,7 @@ void App::ShowChallengeResult(bool win, float time) {
     Node* tag = m.Find("Tag · 新纪录");
     SetActive(tag, newBest);
     if (newBest) Anim::PopIn(tag, 1.2f, 0.5f, 0.4f);
-    if (UIText* score = m.Text("Value · 本次分数")) {
-        score->SetText("0");
-        Anim::Count(score, 0, parts.Total, 1, "", 0.3f);
-    }
-
-    struct Row {
-        const char* Name;
-        std::string Formula;
-        std::string Value;
-    };
-    const std::vector<Row> rows = {
-        {"Row · 胜利基础分", "", N0(parts.Base)},
-        {"Row · 剩余总兵力", win ? Num(parts.Troops) + " × " + Num(Challenge::PerTroop) : "", N0(parts.TroopPts)},
-        {"Row · 剩余时间", win ? Num(parts.TimeLeft) + " 秒 × " + Num(Challenge::PerSecond) : "", N0(parts.TimePts)},
-        {"Row · 全程无细胞失守", "", (parts.NoLoss > 0 ? "+" : "") + N0(parts.NoLoss)},
-    };
-    for (size_t i = 0; i < rows.size(); ++i) {
-        Node* row = m.Find(rows[i].Name);
-        Screen::SetTextIn(row, "Formula", rows[i].Formula);
-        Screen::SetTextIn(row, "Value", rows[i].Value);
-        Anim::FadeIn(row, 0.5f + 0.12f * static_cast<float>(i), 0.25f);
-    }
+    BindScore(m, parts, win);
 
     m.SetText("Value · 今日最佳", N0(Challenge::Best()));
     const bool raised = outcome && outcome->NewBest && outcome->PrevBest > 0;
@@ -346,13 +365,7 @@ void App::ShowChallengeResult(bool win, float time) {
     m.SetText("Value · 连续天数", streak <= 0 ? "今天还没打卡" : "已连续 " + Num(streak) + " 天");
     BindWeek(m.Find("Check-in Calendar"), true);
 
-    std::string note;
-    if (stale) {
-        note = "已过零点，本局成绩不计入今日";
-    } else if (outcome && outcome->FirstClearToday && (outcome->Coins > 0 || outcome->Wild > 0)) {
-        note = "打卡奖励：" + N0(outcome->Coins) + " 金币";
-        if (outcome->Wild > 0) note += " + " + Num(outcome->Wild) + " 万能碎片";
-    }
+    const std::string note = ResultNote(stale, outcome);
     if (!note.empty()) Anim::Delay(m.Root, RewardToastDelay, [this, note] { Toast(note); });
 
     Node* again = m.Find("Btn · 再挑战");

@@ -69,7 +69,7 @@ public:
         bool Aid = false;
         bool Revived = false;
         bool Spent = false;
-        // The local date ("yyyy-MM-dd") a challenge attempt was counted on.
+        // The local date ("yyyy-MM-dd") a challenge attempt was counted on; empty: today.
         std::string Day;
     };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,28 @@ TEST_F(AppChallengeTest, OneRuleShowsOneCentredCard) {
     EXPECT_EQ(Platform::UIRect::Of(first)->AnchoredPosition.X, 0);
     EXPECT_EQ(TextIn(first, "Label · 词条名"), Challenge::TodayRules()[0].Name);
     EXPECT_EQ(TextIn(first, "Desc"), Challenge::TodayRules()[0].Desc);
+}
+
+TEST_F(AppChallengeTest, TheMapPreviewKeepsItsTagAndRainsOnlyOnADayOfAcidRain) {
+    auto acid = [] {
+        const auto rules = Challenge::TodayRules();
+        return std::any_of(rules.begin(), rules.end(), [](const auto& r) { return r.Name == "酸雨"; });
+    };
+    for (bool wanted : {false, true}) {
+        for (int day = 0; day < 40 && acid() != wanted; ++day) Platform::Clock::Advance(86400 * 1000LL);
+        ASSERT_EQ(acid(), wanted);
+        Seed(11, 0, 0);
+        app->ShowChallenge();
+        Seconds(0.5f);
+        Node* preview = OnScreen("Map Preview · 今日地图");
+        for (size_t i = 0; i < preview->ChildCount(); ++i) {
+            const std::string& name = preview->Child(i)->Name();
+            const bool shown = name == "Tag" || name == "Live Map" || (wanted && name == "Acid Rain");
+            EXPECT_EQ(preview->Child(i)->ActiveSelf(), shown) << name;
+        }
+        EXPECT_EQ(preview->Child(1)->Name(), "Live Map");
+        EXPECT_EQ(TextIn(preview, "T"), "今日地图 · 随机生成 #" + std::to_string(Challenge::Number()));
+    }
 }
 
 TEST_F(AppChallengeTest, TheWeekChecksThePastDaysAndMarksTodayOnBothCalendars) {
