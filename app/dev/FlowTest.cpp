@@ -25,6 +25,8 @@ int FlowTest::Run(const std::filesystem::path& logPath, std::string& error) {
         Tour::Background(harness, journey);
         Tour::LevelMap(harness, journey);
         Tour::Preparation(harness, journey);
+        Tour::StaminaRunsOut(harness, journey);
+        Tour::ItemAd(harness, journey);
         Tour::Leave(harness, journey);
         for (const std::string& m : harness.Missing()) journey.Check("design node present: " + m, false);
         const std::string& drawError = harness.GetBoot().DrawError();

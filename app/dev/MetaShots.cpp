@@ -12,7 +12,8 @@ namespace {
 
 std::vector<Tour::ShotState> States() {
     std::vector<Tour::ShotState> all;
-    for (auto part : {Tour::HomeStates, Tour::ChallengeStates}) {
+    for (auto part :
+         {Tour::HomeStates, Tour::ItemBarStates, Tour::StaminaStates, Tour::AdStates, Tour::ChallengeStates}) {
         std::vector<Tour::ShotState> states = part();
         all.insert(all.end(), states.begin(), states.end());
     }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "game/progress/Ads.h"
 #include "game/progress/Save.h"
 #include "platform/UICanvasGroup.h"
+#include "platform/UIRect.h"
 #include "platform/UIText.h"
 #include "ui/DesignBox.h"
 #include "ui/DesignButton.h"
@@ -17,6 +19,7 @@ namespace Ovalisk::UI {
 
 using Platform::Node;
 using Platform::NodeRef;
+using Platform::UIRect;
 
 namespace {
 
@@ -60,6 +63,27 @@ void ShowState(const App::Screen& s, const char* state) {
     App::CenterIn(node);
 }
 
+// With fewer dots in use than the row holds, the row's capsule closes up on them and stays centred.
+void HugDots(const std::vector<Node*>& dots, int shown) {
+    const int all = static_cast<int>(dots.size());
+    if (all < 2 || shown >= all) return;
+    Node* row = dots[0]->Parent();
+    UIRect* rowRect = UIRect::Of(row);
+    auto* box = row ? row->GetComponent<DesignBox>() : nullptr;
+    UIRect* first = UIRect::Of(dots[0]);
+    UIRect* second = UIRect::Of(dots[1]);
+    if (!rowRect || !box || !first || !second) return;
+    const float cut = (second->AnchoredPosition.X - first->AnchoredPosition.X) *
+                      static_cast<float>(all - std::max(shown, 0));
+    rowRect->SizeDelta.X -= cut;
+    for (size_t i = 0; i < row->ChildCount(); ++i) {
+        UIRect* child = UIRect::Of(row->Child(i));
+        // Layers stretched over the capsule follow its size by themselves.
+        if (child && child->AnchorMin == child->AnchorMax) child->AnchoredPosition.X += cut / 2;
+    }
+    box->SetVerticesDirty();
+}
+
 void PaintDots(const App::Screen& s, int left, int limit) {
     const std::vector<Node*> dots = s.FindAll("Dot");
     for (size_t i = 0; i < dots.size(); ++i) {
@@ -71,6 +95,7 @@ void PaintDots(const App::Screen& s, int left, int limit) {
             box->SetVerticesDirty();
         }
     }
+    HugDots(dots, limit);
 }
 
 }  // namespace
@@ -192,11 +217,13 @@ void App::ShowAdFailed(const AdOffer& o) {
     }
     ShowState(*s, "State · 加载失败");
     Node* panel = s->Find(Panel);
-    if (Platform::UIText* got = Screen::TextOf(Screen::FindIn(panel, "Compensation"))) got->SetText(o.Claimed);
+    if (Platform::UIText* got = Screen::TextOf(Screen::FindIn(panel, "Compensation")))
+        got->SetText(o.Claimed);
     Screen::SetTextIn(panel, "Title", o.Title);
     Node* later = FindStartIn(panel, "Btn · 稍后再试");
     Node* close = FindStartIn(panel, "Btn · 关闭");
-    for (Node* b : {later ? later : close, FindStartIn(panel, "Btn · 领取补偿"), close}) DesignButton::Make(b, finish);
+    for (Node* b : {later ? later : close, FindStartIn(panel, "Btn · 领取补偿"), close})
+        DesignButton::Make(b, finish);
 }
 
 void App::Claim(const AdOffer& o) {

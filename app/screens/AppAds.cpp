@@ -17,6 +17,7 @@ using Platform::Node;
 namespace {
 
 constexpr float AdSeconds = 3;
+constexpr float CloseMargin = 60;
 
 }  // namespace
 
@@ -38,6 +39,9 @@ void App::InitTestAds() {
             if (completed) completed(full);
         };
         if (close) {
+            // Only the words close the ad, not the whole width of the screen's bottom band.
+            if (Platform::UIRect* rect = Platform::UIRect::Of(close->GetNode()))
+                rect->SizeDelta.X = close->PreferredWidth() + CloseMargin;
             close->RaycastTarget = true;
             DesignButton::Make(close->GetNode(), [finish] { finish(false); });
         }

@@ -217,8 +217,10 @@ void BindScore(const DesignUI::Screen& m, const Challenge::ScoreParts& parts, bo
     };
     const std::vector<Row> rows = {
         {"Row · 胜利基础分", "", N0(parts.Base)},
-        {"Row · 剩余总兵力", win ? Num(parts.Troops) + " × " + Num(Challenge::PerTroop) : "", N0(parts.TroopPts)},
-        {"Row · 剩余时间", win ? Num(parts.TimeLeft) + " 秒 × " + Num(Challenge::PerSecond) : "", N0(parts.TimePts)},
+        {"Row · 剩余总兵力", win ? Num(parts.Troops) + " × " + Num(Challenge::PerTroop) : "",
+         N0(parts.TroopPts)},
+        {"Row · 剩余时间", win ? Num(parts.TimeLeft) + " 秒 × " + Num(Challenge::PerSecond) : "",
+         N0(parts.TimePts)},
         {"Row · 全程无细胞失守", "", (parts.NoLoss > 0 ? "+" : "") + N0(parts.NoLoss)},
     };
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -247,10 +249,13 @@ void MarkToday(Node* day) {
         box->SetVerticesDirty();
     }
     const Platform::Vec3 base = day->LocalScale;
-    Anim::To(day, TodayPulseSeconds, [day, base](float k) {
-        const float s = 1 + 0.04f * std::sin(3 * TodayPulseSeconds * k);
-        day->LocalScale = {base.X * s, base.Y * s, base.Z};
-    }, Ease::Linear);
+    Anim::To(
+        day, TodayPulseSeconds,
+        [day, base](float k) {
+            const float s = 1 + 0.04f * std::sin(3 * TodayPulseSeconds * k);
+            day->LocalScale = {base.X * s, base.Y * s, base.Z};
+        },
+        Ease::Linear);
 }
 
 // A copy of `tpl` standing where `at` stands, under the same parent.
@@ -277,19 +282,22 @@ App::Match App::DailyMatch() {
 
 void App::ShowChallenge() {
     EnsureDemo();
-    Screen s = OpenScreen("daily", {"Scrim", "Header", "Top Right · 培养液 + 金币", "Today Card", "Right Column"});
+    Screen s =
+        OpenScreen("daily", {"Scrim", "Header", "Top Right · 培养液 + 金币", "Today Card", "Right Column"});
     SetBack([this] { ShowMenu(); });
     DesignButton::Make(s.Find("Btn · 返回"), [this] { ShowMenu(); });
     BindTopChips(s);
     if (!s.Root) return;
 
     const std::vector<Game::ChallengeRule> rules = Challenge::TodayRules();
-    const bool acid = std::any_of(rules.begin(), rules.end(), [](const auto& r) { return r.Name == AcidRain; });
+    const bool acid =
+        std::any_of(rules.begin(), rules.end(), [](const auto& r) { return r.Name == AcidRain; });
     BuildChallengeMap(s.Find("Map Preview · 今日地图"), Challenge::TodayLevel(), acid);
     BindRuleCards(s, rules);
 
     const int streak = Challenge::StreakNow();
-    s.SetText("Value · 连续天数", streak <= 0 ? "今天完成一次挑战即可打卡" : "已连续打卡 " + Num(streak) + " 天");
+    s.SetText("Value · 连续天数",
+              streak <= 0 ? "今天完成一次挑战即可打卡" : "已连续打卡 " + Num(streak) + " 天");
     BindWeek(s.Find("Streak · 本周打卡"), false);
     const int best = Challenge::Best();
     s.SetText("Value · 今日最佳", best <= 0 ? "—" : N0(best));
@@ -344,8 +352,8 @@ void App::ShowChallengeResult(bool win, float time) {
     std::optional<Challenge::Outcome> outcome;
     if (daily && !stale) outcome = Challenge::Record(parts.Total);
 
-    Screen m = OpenModal("dailyresult", {"Scrim", "Score Panel", "Right Column"}, [this] { ShowChallenge(); },
-                         "Score Panel");
+    Screen m = OpenModal(
+        "dailyresult", {"Scrim", "Score Panel", "Right Column"}, [this] { ShowChallenge(); }, "Score Panel");
     if (!m.Root) return;
     const auto [month, day] = MonthDay(playedOn);
     m.SetText("Eyebrow", "DAILY · " + Num(month) + " 月 " + Num(day) + " 日");
@@ -370,11 +378,13 @@ void App::ShowChallengeResult(bool win, float time) {
 
     Node* again = m.Find("Btn · 再挑战");
     const int left = Challenge::PlaysLeft();
-    Screen::SetTextIn(again, "Label",
-                      left <= 0 ? "今日次数已用完" : "再挑战（剩 " + Num(left) + "/" + Num(Challenge::FreePlays) + "）");
-    Enable(DesignButton::Make(again, [this] {
-               if (Challenge::PlaysLeft() > 0) BeginMatch(DailyMatch());
-           }),
+    Screen::SetTextIn(
+        again, "Label",
+        left <= 0 ? "今日次数已用完" : "再挑战（剩 " + Num(left) + "/" + Num(Challenge::FreePlays) + "）");
+    Enable(DesignButton::Make(again,
+                              [this] {
+                                  if (Challenge::PlaysLeft() > 0) BeginMatch(DailyMatch());
+                              }),
            left > 0);
     DesignButton::Make(m.Find("Btn · 完成"), [this] { ShowChallenge(); });
     Anim::RiseIn(m.Find("Right Column"), 0.2f, 40, 0.32f);
@@ -427,7 +437,8 @@ void App::BindActivityCards(const Screen& s) {
         card->SetActive(false);
         return copy;
     };
-    auto bind = [&](const char* name, bool open, int needed, const std::function<void(Node*)>& fill, Action target) {
+    auto bind = [&](const char* name, bool open, int needed, const std::function<void(Node*)>& fill,
+                    Action target) {
         Node* card = s.Find(name);
         if (!card) return;
         if (open) {
@@ -446,27 +457,36 @@ void App::BindActivityCards(const Screen& s) {
         });
     };
 
-    bind("Entry · 每日挑战", Challenge::Unlocked(), Challenge::UnlockLevel, [](Node* card) {
-        std::string names;
-        for (const Game::ChallengeRule& r : Challenge::TodayRules()) names += (names.empty() ? "" : " · ") + r.Name;
-        Screen::SetTextIn(card, "Line 1", "今日：" + names);
-        const int best = Challenge::Best();
-        Screen::SetTextIn(card, "Line 2", "免费 " + Num(Challenge::FreeLeft()) + "/" + Num(Challenge::FreePlays) +
-                                              (best > 0 ? " · 最佳 " + N0(best) : ""));
-        // The card counts nothing a badge could show.
-        SetActive(Screen::FindInQuiet(card, "Badge"), false);
-    }, [this] { ShowChallenge(); });
+    bind(
+        "Entry · 每日挑战", Challenge::Unlocked(), Challenge::UnlockLevel,
+        [](Node* card) {
+            std::string names;
+            for (const Game::ChallengeRule& r : Challenge::TodayRules())
+                names += (names.empty() ? "" : " · ") + r.Name;
+            Screen::SetTextIn(card, "Line 1", "今日：" + names);
+            const int best = Challenge::Best();
+            Screen::SetTextIn(card, "Line 2",
+                              "免费 " + Num(Challenge::FreeLeft()) + "/" + Num(Challenge::FreePlays) +
+                                  (best > 0 ? " · 最佳 " + N0(best) : ""));
+            // The card counts nothing a badge could show.
+            SetActive(Screen::FindInQuiet(card, "Badge"), false);
+        },
+        [this] { ShowChallenge(); });
 
     // The bounty board opens from here once it is part of the game; until then the open card
     // only tells how the day's cards stand.
-    bind("Entry · 赏金任务", Game::Bounty::Unlocked(), Game::Bounty::UnlockLevel, [](Node* card) {
-        const int claimable = Game::Bounty::Claimable();
-        Screen::SetTextIn(card, "Line 1", claimable > 0 ? "今日 3 张 · " + Num(claimable) + " 张可领取"
-                                                        : "今日 3 张 · 已完成 " + Num(Game::Bounty::Done()));
-        Node* badge = Screen::FindIn(card, "Badge");
-        SetActive(badge, claimable > 0);
-        if (claimable > 0) Screen::SetTextIn(badge, "T", Num(claimable));
-    }, nullptr);
+    bind(
+        "Entry · 赏金任务", Game::Bounty::Unlocked(), Game::Bounty::UnlockLevel,
+        [](Node* card) {
+            const int claimable = Game::Bounty::Claimable();
+            Screen::SetTextIn(card, "Line 1",
+                              claimable > 0 ? "今日 3 张 · " + Num(claimable) + " 张可领取"
+                                            : "今日 3 张 · 已完成 " + Num(Game::Bounty::Done()));
+            Node* badge = Screen::FindIn(card, "Badge");
+            SetActive(badge, claimable > 0);
+            if (claimable > 0) Screen::SetTextIn(badge, "T", Num(claimable));
+        },
+        nullptr);
 }
 
 }  // namespace Ovalisk::UI

@@ -35,11 +35,12 @@ float X(Node* n) {
 // The gift tiles of the dialog, left to right.
 std::vector<Node*> Tiles(const App::Screen& s) {
     std::vector<Node*> tiles;
-    for (const auto& [name, nodes] : s.ByName) {
+    for (const auto& entry : s.ByName) {
+        const std::string& name = entry.first;
         const bool tile = std::any_of(TilePrefixes.begin(), TilePrefixes.end(),
                                       [&name](std::string_view p) { return name.starts_with(p); });
         if (!tile) continue;
-        for (Node* n : nodes) {
+        for (Node* n : entry.second) {
             if (UIRect::Of(n)) tiles.push_back(n);
         }
     }
@@ -66,7 +67,8 @@ void FillTile(Node* tile, const Game::ItemDef& item, int count) {
             countLabel = &t;
         } else if (!nameLabel && (n.find("名") != std::string::npos || n == "Name" || n == "Title")) {
             nameLabel = &t;
-        } else if (!descLabel && (n.find("Desc") != std::string::npos || n.find("说明") != std::string::npos)) {
+        } else if (!descLabel &&
+                   (n.find("Desc") != std::string::npos || n.find("说明") != std::string::npos)) {
             descLabel = &t;
         }
     });
@@ -89,8 +91,8 @@ void CentreRow(const std::vector<Node*>& tiles, size_t shown) {
 
 // The received-items dialog. `taken` runs as soon as the gifts are in the stock, before the
 // dialog fades out, so that whatever records the gift is written together with it.
-void ItemsGot(App& app, const std::string& tag, const std::string& title, const Gifts& gifts, App::Action taken,
-              App::Action done) {
+void ItemsGot(App& app, const std::string& tag, const std::string& title, const Gifts& gifts,
+              App::Action taken, App::Action done) {
     Gifts valid;
     std::copy_if(gifts.begin(), gifts.end(), std::back_inserter(valid),
                  [](const auto& g) { return g.first >= 0 && g.first < Game::Items::Count && g.second > 0; });

@@ -31,7 +31,8 @@ void App::BindHeaderEntries(const Screen& s) {
         }
     };
     bind(s.Find("Entry · 每日挑战"), Game::Challenge::Unlocked(),
-         "通关第 " + std::to_string(Game::Challenge::UnlockLevel) + " 关解锁每日挑战", [this] { ShowChallenge(); });
+         "通关第 " + std::to_string(Game::Challenge::UnlockLevel) + " 关解锁每日挑战",
+         [this] { ShowChallenge(); });
 
     // The bounty board opens from here once it is part of the game.
     Node* bounty = s.Find("Entry · 赏金任务");
@@ -40,7 +41,8 @@ void App::BindHeaderEntries(const Screen& s) {
     Node* badge = Screen::FindIn(bounty, "Badge");
     SetActive(badge, claimable > 0);
     if (claimable > 0) Screen::SetTextIn(badge, "T", std::to_string(claimable));
-    bind(bounty, bountyOpen, "通关第 " + std::to_string(Game::Bounty::UnlockLevel) + " 关解锁赏金任务", nullptr);
+    bind(bounty, bountyOpen, "通关第 " + std::to_string(Game::Bounty::UnlockLevel) + " 关解锁赏金任务",
+         nullptr);
 }
 
 }  // namespace Ovalisk::UI

@@ -45,11 +45,14 @@ bool App::PrepEnabled(int idx) {
     return idx >= FirstPrepLevel && !Game::Save::Data().skipPrep;
 }
 
-// Without stamina nothing starts: the stamina panel, which explains and refills, is opened from
-// here once it is part of the game.
+// Without stamina nothing starts: the stamina panel explains and refills, and starts the level
+// itself once there is stamina again.
 void App::StartLevel(int idx, bool quick) {
     if (idx < 0 || idx >= Core::Levels::Count) return;
-    if (Game::Stamina::Costs(idx) && Game::Stamina::Value() <= 0) return;
+    if (Game::Stamina::Costs(idx) && Game::Stamina::Value() <= 0) {
+        ShowStaminaPanel(idx, [this, idx, quick] { StartLevel(idx, quick); });
+        return;
+    }
     if (!quick && PrepEnabled(idx)) {
         ShowPrep(idx);
         return;
@@ -72,7 +75,11 @@ void App::BeginMatch(Match m) {
         if (!Game::Challenge::TryStart()) return;
         m.Def = Game::Challenge::TodayLevel();
     } else {
-        if (m.Level < 0 || m.Level >= Core::Levels::Count || !Game::Stamina::TrySpend(m.Level)) return;
+        if (m.Level < 0 || m.Level >= Core::Levels::Count) return;
+        if (!Game::Stamina::TrySpend(m.Level)) {
+            ShowStaminaPanel(m.Level, [this, m] { BeginMatch(m); });
+            return;
+        }
         m.Spent = Game::Stamina::SpentThisMatch();
         m.Def = Core::Levels::All()[static_cast<size_t>(m.Level)];
         if (m.Aid) {

@@ -154,6 +154,7 @@ void App::BindTopChips(const Screen& s) {
         chip->Timer = Screen::TextOf(Screen::FindIn(node, "Timer"));
         if (chip->Value) chip->Value->SetWrap(false);
         chip->Refresh(true);
+        DesignButton::Make(node, [this] { ShowStaminaPanel(-1, nullptr); });
     }
     for (Node* node : s.FindAll("Coins")) {
         auto* chip = node->AddComponent<CoinChip>();

@@ -379,8 +379,11 @@ void App::ShowPrep(int idx) {
         m.Aid = prep->Idx == _aidLevel;
         if (withItems) m.Items = prep->Loadout;
         _lastLoadout = prep->Loadout;
-        // Without stamina the start waits for the stamina panel, once it is part of the game.
-        if (Game::Stamina::Costs(prep->Idx) && Game::Stamina::Value() <= 0) return;
+        // Without stamina the start waits for the stamina panel, which runs it once there is some.
+        if (Game::Stamina::Costs(prep->Idx) && Game::Stamina::Value() <= 0) {
+            ShowStaminaPanel(prep->Idx, [this, m] { BeginMatch(m); });
+            return;
+        }
         BeginMatch(std::move(m));
     };
     DesignButton::Make(start, [go] { go(true); });

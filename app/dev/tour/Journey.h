@@ -52,6 +52,10 @@ void Tutorial(ShellHarness& h, Journey& j);
 void WinAndGoOn(ShellHarness& h, Journey& j);
 void PauseByBackKey(ShellHarness& h, Journey& j);
 void LoseAndRetry(ShellHarness& h, Journey& j);
+// Stamina runs out: the panel, an ad that refills it, the level started; the reminder switch.
+void StaminaRunsOut(ShellHarness& h, Journey& j);
+// An item ad on the preparation screen, watched to the end, and the item in the save.
+void ItemAd(ShellHarness& h, Journey& j);
 void Leave(ShellHarness& h, Journey& j);
 
 }  // namespace Ovalisk::Game::Tour

@@ -41,6 +41,9 @@ void ItemsSave();
 
 // The tour's states screen by screen, in the order they are shot.
 std::vector<ShotState> HomeStates();
+std::vector<ShotState> ItemBarStates();
+std::vector<ShotState> StaminaStates();
+std::vector<ShotState> AdStates();
 std::vector<ShotState> ChallengeStates();
 
 }  // namespace Ovalisk::Game::Tour

@@ -83,7 +83,8 @@ TEST_F(AppAdOfferTest, AnOfferWithNoAdsLeftGoesStraightToTheExhaustedDialog) {
         EXPECT_TRUE(OnTop("State · 今日次数用完")->ActiveSelf());
         EXPECT_FALSE(OnTop("State · 加载失败")->ActiveSelf());
         EXPECT_EQ(TextIn(panel, "Title"), "补充培养液");
-        EXPECT_FALSE(DesignUI::Screen::FindIn(panel, "Btn · 明天再来")->GetComponent<DesignButton>()->Interactable());
+        EXPECT_FALSE(
+            DesignUI::Screen::FindIn(panel, "Btn · 明天再来")->GetComponent<DesignButton>()->Interactable());
         Seconds(0.4f);
         if (c.Closer) {
             ASSERT_TRUE(Tap(DesignUI::Screen::FindIn(panel, c.Closer)));
@@ -161,7 +162,8 @@ TEST_F(AppAdOfferTest, ClosingTheSimulatedAdEarlyKeepsTheOfferOpenAndUsable) {
     Seconds(4);
     EXPECT_EQ(grants, 0);
     EXPECT_EQ(dones, 0);
-    EXPECT_EQ(Game::Ads::Left(AdSlot::Stamina), Game::Ads::Limit(AdSlot::Stamina)) << "an unwatched ad is not counted";
+    EXPECT_EQ(Game::Ads::Left(AdSlot::Stamina), Game::Ads::Limit(AdSlot::Stamina))
+        << "an unwatched ad is not counted";
 }
 
 TEST_F(AppAdOfferTest, AWatchedAdPaysOnceAndEndsAfterTheCelebration) {
@@ -182,7 +184,7 @@ TEST_F(AppAdOfferTest, AWatchedAdPaysOnceAndEndsAfterTheCelebration) {
 TEST_F(AppAdOfferTest, TheBackKeyWhileTheAdRunsChangesNothing) {
     struct Case {
         const char* Name;
-        float At;  // seconds after the tap on the watch button
+        float At;      // seconds after the tap on the watch button
         bool Decline;  // a tap on "算了" instead of the back key
     };
     for (const Case& c : {Case{"back while loading", 0.3f, false}, Case{"back during the ad", 1.5f, false},
@@ -230,7 +232,8 @@ TEST_F(AppAdOfferTest, TheDayFirstLoadFailureOffersTheCompensationOnEveryButton)
     struct Case {
         const char* Button;  // nullptr: the back key
     };
-    for (const Case& c : {Case{"Btn · 领取补偿"}, Case{"Btn · 稍后再试"}, Case{"Btn · 关闭"}, Case{nullptr}}) {
+    for (const Case& c :
+         {Case{"Btn · 领取补偿"}, Case{"Btn · 稍后再试"}, Case{"Btn · 关闭"}, Case{nullptr}}) {
         SCOPED_TRACE(c.Button ? c.Button : "back");
         Game::Ads::Reset();
         Game::Ads::Provider = std::make_shared<NoFillProvider>();
@@ -244,7 +247,8 @@ TEST_F(AppAdOfferTest, TheDayFirstLoadFailureOffersTheCompensationOnEveryButton)
         EXPECT_TRUE(OnTop("State · 加载失败")->ActiveSelf());
         EXPECT_FALSE(OnTop("State · 今日次数用完")->ActiveSelf());
         Node* panel = OnTop("Game Panel · 加载失败");
-        EXPECT_EQ(DesignUI::Screen::TextOf(DesignUI::Screen::FindIn(panel, "Compensation"))->Text(), "+2 培养液");
+        EXPECT_EQ(DesignUI::Screen::TextOf(DesignUI::Screen::FindIn(panel, "Compensation"))->Text(),
+                  "+2 培养液");
         EXPECT_EQ(grants, 0);
         if (c.Button) {
             ASSERT_TRUE(Tap(DesignUI::Screen::FindIn(panel, c.Button)));

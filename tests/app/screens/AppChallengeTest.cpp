@@ -136,7 +136,8 @@ TEST_F(AppChallengeTest, AWatchedAdAddsAPlayAndTheScreenShowsIt) {
 
 TEST_F(AppChallengeTest, OneRuleShowsOneCentredCard) {
     // Find a day with a single rule from the fixed date on.
-    for (int day = 0; day < 40 && Challenge::TodayRules().size() != 1; ++day) Platform::Clock::Advance(86400 * 1000LL);
+    for (int day = 0; day < 40 && Challenge::TodayRules().size() != 1; ++day)
+        Platform::Clock::Advance(86400 * 1000LL);
     ASSERT_EQ(Challenge::TodayRules().size(), 1u);
     Seed(11, 0, 0);
     app->ShowChallenge();
@@ -225,10 +226,11 @@ TEST_F(AppChallengeTest, TheResultScoresByTheChallengeRulesAndRecordsTheBest) {
         const char* Name;
         std::string Formula, Value;
     };
-    for (const Row& r : {Row{"Row · 胜利基础分", "", "1,000"},
-                         Row{"Row · 剩余总兵力", std::to_string(parts.Troops) + " × 5", Anim::Thousands(parts.TroopPts)},
-                         Row{"Row · 剩余时间", "140 秒 × 10", "1,400"},
-                         Row{"Row · 全程无细胞失守", "", parts.NoLoss > 0 ? "+500" : "0"}}) {
+    for (const Row& r :
+         {Row{"Row · 胜利基础分", "", "1,000"},
+          Row{"Row · 剩余总兵力", std::to_string(parts.Troops) + " × 5", Anim::Thousands(parts.TroopPts)},
+          Row{"Row · 剩余时间", "140 秒 × 10", "1,400"},
+          Row{"Row · 全程无细胞失守", "", parts.NoLoss > 0 ? "+500" : "0"}}) {
         SCOPED_TRACE(r.Name);
         EXPECT_EQ(TextIn(Result(r.Name), "Formula"), r.Formula);
         EXPECT_EQ(TextIn(Result(r.Name), "Value"), r.Value);
@@ -273,7 +275,8 @@ TEST_F(AppChallengeTest, ALostChallengeScoresNothingAndPaysNothing) {
     Seconds(2);
     EXPECT_EQ(Label(Result("Title")), "挑战失败");
     EXPECT_EQ(Label(Result("Value · 本次分数")), "0");
-    for (const char* row : {"Row · 胜利基础分", "Row · 剩余总兵力", "Row · 剩余时间", "Row · 全程无细胞失守"}) {
+    for (const char* row :
+         {"Row · 胜利基础分", "Row · 剩余总兵力", "Row · 剩余时间", "Row · 全程无细胞失守"}) {
         EXPECT_EQ(TextIn(Result(row), "Formula"), "") << row;
         EXPECT_EQ(TextIn(Result(row), "Value"), "0") << row;
     }
@@ -385,7 +388,8 @@ TEST_F(AppChallengeTest, LockedActivityCardsShowTheProgressToTheirLevel) {
         Node* locked = DesignUI::Screen::FindIn(daily->Parent(), "Entry · 每日挑战 *");
         ASSERT_NE(locked, nullptr);
         EXPECT_FALSE(daily->ActiveSelf());
-        EXPECT_EQ(Platform::UIRect::Of(locked)->AnchoredPosition, Platform::UIRect::Of(daily)->AnchoredPosition);
+        EXPECT_EQ(Platform::UIRect::Of(locked)->AnchoredPosition,
+                  Platform::UIRect::Of(daily)->AnchoredPosition);
         EXPECT_EQ(TextIn(locked, "Line 1"), "通关第 10 关解锁");
         EXPECT_EQ(TextIn(locked, "Line 2"), c.Challenge);
         Node* bounty = DesignUI::Screen::FindInQuiet(daily->Parent(), "Entry · 赏金任务 *");
@@ -408,7 +412,8 @@ TEST_F(AppChallengeTest, OpenActivityCardsTellTheDayAndLeadToTheChallenge) {
     Node* daily = OnScreen("Entry · 每日挑战");
     ASSERT_TRUE(daily->ActiveSelf());
     std::string names;
-    for (const Game::ChallengeRule& r : Challenge::TodayRules()) names += (names.empty() ? "" : " · ") + r.Name;
+    for (const Game::ChallengeRule& r : Challenge::TodayRules())
+        names += (names.empty() ? "" : " · ") + r.Name;
     EXPECT_EQ(TextIn(daily, "Line 1"), "今日：" + names);
     EXPECT_EQ(TextIn(daily, "Line 2"), "免费 2/3 · 最佳 3,340");
     EXPECT_EQ(TextIn(OnScreen("Entry · 赏金任务"), "Line 1"), "今日 3 张 · 已完成 0");

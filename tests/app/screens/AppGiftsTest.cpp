@@ -51,7 +51,8 @@ TEST_F(AppGiftsTest, ReceivedItemsAreShownAndAddedOnceWhateverTakesThem) {
         EXPECT_EQ(TextIn(tiles[0], "Desc · 说明"), Items::All[Items::Scout].Short);
         EXPECT_EQ(TextIn(tiles[1], "Label · 名称"), "疾速鞭毛");
         const float mid = (Platform::UIRect::Of(tiles[0])->AnchoredPosition.X +
-                           Platform::UIRect::Of(tiles[1])->AnchoredPosition.X) / 2;
+                           Platform::UIRect::Of(tiles[1])->AnchoredPosition.X) /
+                          2;
         EXPECT_NEAR(mid, 0, 0.5f) << "two tiles stay centred under the title";
         Seconds(0.8f);
         EXPECT_EQ(Stock(), before) << "nothing is added before the player takes it";
