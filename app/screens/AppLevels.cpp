@@ -118,7 +118,7 @@ void App::ShowLevels(int chapter) {
     SetBack([this] { ShowMenu(); });
     DesignButton::Make(s.Find("Back"), [this] { ShowMenu(); });
     BindTopChips(s);
-    HideEntryBadges(s);
+    BindHeaderEntries(s);
 
     const Core::Chapter& ch = Core::Chapters::All()[static_cast<size_t>(chapter)];
     s.SetText("Chapter", ch.Area + " · " + ch.Name);

@@ -77,16 +77,10 @@ void App::ShowMenu() {
         Screen::SetTextIn(card, "T", "继续 · 第 " + Two(cur + 1) + " 关");
         Screen::SetTextIn(card, "S", StarRow(a) + " · 本章 " + std::to_string(total) + " / 30");
     }
-    HideEntryBadges(s);
+    BindActivityCards(s);
     BindMenuCell(s, cur, total);
     MenuEntrance(s);
     BreathePill(s.Find("Pill · 开始游戏"));
-}
-
-// The challenge and bounty entries stay unbound until their screens exist; their badges count
-// what only those screens know, so they start hidden.
-void App::HideEntryBadges(const Screen& s) {
-    for (const char* entry : {"Entry · 每日挑战", "Entry · 赏金任务"}) SetActive(Screen::FindInQuiet(s.Find(entry), "Badge"), false);
 }
 
 void App::BindMenuCell(const Screen& s, int cur, int total) {

@@ -69,6 +69,8 @@ public:
         bool Aid = false;
         bool Revived = false;
         bool Spent = false;
+        // The local date ("yyyy-MM-dd") a challenge attempt was counted on; empty: today.
+        std::string Day;
     };
 
     struct Section {
@@ -231,6 +233,16 @@ public:
     void ShowItemsGot(const std::string& tag, const std::string& title, const std::vector<std::pair<int, int>>& gifts,
                       Action done);
 
+    // --- Daily challenge (AppChallenge.cpp; the header entries in AppHeaderEntries.cpp) ---
+    void ShowChallenge();
+    void ShowChallengeResult(bool win, float time);
+    // Fills the check-in week inside `root`; `big` for the result dialog's calendar.
+    static void BindWeek(Platform::Node* root, bool big);
+    void BindActivityCards(const Screen& s);
+    void BindHeaderEntries(const Screen& s);
+    // A challenge match of today: it remembers the day on which its attempt is counted.
+    static Match DailyMatch();
+
     // --- Shared utilities (AppUtil.cpp) ---
     static Platform::Node* FindPrefix(const Screen& s, std::string_view prefix);
     static Platform::Node* FindStart(const Screen& s, std::string_view prefix) { return FindPrefix(s, prefix); }
@@ -273,7 +285,6 @@ private:
     void Quit();
     void FollowDemo(Game::GameView& view);
     void BindMenuCell(const Screen& s, int cur, int total);
-    static void HideEntryBadges(const Screen& s);
     void MenuEntrance(const Screen& s);
     void BreathePill(Platform::Node* pill);
 

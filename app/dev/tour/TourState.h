@@ -46,5 +46,6 @@ std::vector<ShotState> ItemBarStates();
 std::vector<ShotState> ResultStates();
 std::vector<ShotState> StaminaStates();
 std::vector<ShotState> AdStates();
+std::vector<ShotState> ChallengeStates();
 
 }  // namespace Ovalisk::Game::Tour
