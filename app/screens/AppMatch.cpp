@@ -16,6 +16,7 @@
 #include "game/progress/Bounty.h"
 #include "game/progress/Challenge.h"
 #include "game/progress/Items.h"
+#include "game/progress/Meta.h"
 #include "game/progress/Save.h"
 #include "game/progress/SaveData.h"
 #include "game/progress/Stamina.h"
@@ -72,7 +73,12 @@ void App::BeginMatch(Match m) {
         m.Level = Game::Bounty::Cards()[static_cast<size_t>(m.BountyIdx)].level;
         m.Def = Core::Levels::All()[static_cast<size_t>(m.Level)];
     } else if (m.Mode == Match::Daily) {
-        if (!Game::Challenge::TryStart()) return;
+        if (!Game::Challenge::TryStart()) {
+            ShowChallenge();
+            return;
+        }
+        // The attempt belongs to the day it was counted on, even when it ends after midnight.
+        if (m.Day.empty()) m.Day = Game::Meta::Today();
         m.Def = Game::Challenge::TodayLevel();
     } else {
         if (m.Level < 0 || m.Level >= Core::Levels::Count) return;

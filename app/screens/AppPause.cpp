@@ -58,8 +58,16 @@ void App::ShowPause() {
     BindToggles(s, {"Toggle Card / 音效", "Toggle Card / 音乐", "Toggle Card / 震动"});
 
     DesignButton::Make(s.Find("继续"), resume);
-    // The daily challenge and the bounty cards go back to their own screens; those routes are
-    // bound with those screens.
+    // A daily challenge goes back to its screen, where a new attempt is started; the bounty
+    // cards' routes are bound with the bounty board.
+    if (mode == Match::Daily) {
+        DesignButton::Make(s.Find("重新开始"), [this] { ShowChallenge(); });
+        DesignButton::Make(s.Find("返回菜单"), [this] {
+            Game::Stamina::Forfeit();
+            ShowChallenge();
+        });
+        return;
+    }
     if (mode != Match::Main) return;
     DesignButton::Make(s.Find("重新开始"), [this] {
         Game::Stamina::Forfeit();

@@ -350,7 +350,10 @@ void App::OnMatchEnded(int r, float time) {
 // coins whether or not the card's condition was met (the card pays its own reward); lost, it
 // counts towards the level's losing streak.
 void App::ShowResult(bool win, float time) {
-    if (_match && _match->Mode == Match::Daily) return;
+    if (_match && _match->Mode == Match::Daily) {
+        ShowChallengeResult(win, time);
+        return;
+    }
     if (_level < 0 || _level >= Core::Levels::Count) return;
     Ending e;
     e.Level = _level;

@@ -194,10 +194,14 @@ void BindExits(App& app, Panel* panel) {
         RefreshPanel(app, panel);
     });
 
-    // Both modes that cost no stamina open from here once they are part of the game; until then
-    // only the hint for a player who has neither yet is given.
+    // The modes that cost no stamina: the daily challenge, or the bounty board once that is part
+    // of the game, or the hint for a player who has neither yet.
     DesignButton::Make(s.Find("Btn · 去看看"), [&app, panel] {
-        if (Game::Challenge::Unlocked() || Game::Bounty::Unlocked()) return;
+        if (Game::Challenge::Unlocked()) {
+            app.CloseModal(panel->S, [&app] { app.ShowChallenge(); });
+            return;
+        }
+        if (Game::Bounty::Unlocked()) return;
         app.CloseModal(panel->S, [&app] {
             app.Toast("通关第 " + std::to_string(Game::Bounty::UnlockLevel) + " 关解锁赏金任务");
         });

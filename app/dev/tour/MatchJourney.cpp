@@ -118,9 +118,10 @@ std::string TextIn(Node* parent, const std::string& name) {
 void Tutorial(ShellHarness& h, Journey& j) {
     SaveData& d = Save::Data();
     d.tutorialDone = false;
+    d.chaptersSeen = {0, 1, 2};
     Save::Write();
     h.Shell().ShowLevels(0);
-    h.Frames(30);
+    j.Check("the first chapter's map opens", j.Await(h, "levels"));
     j.Check("level 1 taps through for a new player", h.Tap(OnScreen(h, "Level 1")));
     GameView* view = h.Shell().View();
     j.Check("the match opens its HUD (showing \"" + Showing(h.Shell()) + "\")",

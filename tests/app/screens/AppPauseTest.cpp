@@ -129,5 +129,21 @@ TEST_F(AppPauseTest, BackToTheMenuForfeitsAndOpensTheMap) {
     EXPECT_TRUE(app->View()->Demo()) << "the match is gone; the map has its demo";
 }
 
+// Neither button restarts a daily challenge in place: a new attempt is counted on its screen.
+TEST_F(AppPauseTest, ADailyChallengeGoesBackToItsScreen) {
+    for (const char* button : {"重新开始", "返回菜单"}) {
+        Game::SaveData& d = Game::Save::Data();
+        d.consent = true;
+        d.unlocked = 17;
+        app->BeginMatch(App::DailyMatch());
+        ASSERT_TRUE(app->CurrentMatch() && app->CurrentMatch()->Mode == App::Match::Daily);
+        Seconds(1);
+        PressPause();
+        Click(OnPause(button));
+        EXPECT_EQ(app->ScreenName(), "daily") << button;
+        EXPECT_FALSE(app->HasModal()) << button;
+    }
+}
+
 }  // namespace
 }  // namespace Ovalisk::UI::Testing
