@@ -149,6 +149,11 @@ void Preparation(ShellHarness& h, Journey& j) {
 }
 
 void Leave(ShellHarness& h, Journey& j) {
+    if (Showing(h.Shell()) == "hud") {
+        j.Check("the last match is left", LeaveByPause(h, j));
+        h.PressBack();
+        j.Check("back on the level map opens the menu before leaving", j.Await(h, "menu"));
+    }
     h.PressBack();
     j.Check("leaving taps through", h.Tap(h.Shell().Modals().back().S.Find("退出")));
     h.Frames(30);

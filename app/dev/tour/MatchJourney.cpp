@@ -139,10 +139,13 @@ void Tutorial(ShellHarness& h, Journey& j) {
     j.Check("the player's cell and the neutral one exist", me && target);
     if (!me || !target) return;
     h.Drag(ScreenOf(*view, *me), ScreenOf(*view, *target), 14);
-    h.Frames(90);
-    j.Check("the match clock stands still during the lesson", view->World()->Time == clock);
+    auto showing = [&h](const char* node) {
+        Node* n = OnScreen(h, node);
+        return n && n->ActiveInHierarchy();
+    };
     j.Check("a link made by dragging moves the lesson to the cut",
-            OnScreen(h, "Swipe Trail") && OnScreen(h, "Swipe Trail")->ActiveInHierarchy());
+            h.FramesUntil([&] { return showing("Swipe Trail"); }, Journey::LaunchFrames));
+    j.Check("the match clock stands still during the lesson", view->World()->Time == clock);
     // Across the middle of the new tentacle.
     const Vec2 a = ScreenOf(*view, *me);
     const Vec2 b = ScreenOf(*view, *target);
@@ -151,8 +154,9 @@ void Tutorial(ShellHarness& h, Journey& j) {
     const float len = std::hypot(dir.X, dir.Y);
     const Vec2 side = len > 0 ? Vec2{-dir.Y / len, dir.X / len} * 60 : Vec2{0, 60};
     h.Drag(mid + side, mid - side, 8);
-    h.Frames(60);
-    j.Check("a cut moves the lesson to the enemy", OnScreen(h, "Win Callout") != nullptr);
+    j.Check("a cut moves the lesson to the enemy",
+            h.FramesUntil([&] { return OnScreen(h, "Win Callout") != nullptr; }, Journey::LaunchFrames));
+    h.Frames(40);
     j.Check("the last tip's button taps through", h.Tap(OnScreen(h, "Got It")));
     j.Check("the lesson is stored as done", StoredIs("tutorialDone", true));
     j.Check("the opponent plays after the lesson", !h.Shell().View()->AIFrozen());
