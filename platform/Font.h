@@ -12,7 +12,6 @@
 #include "platform/GlyphAtlas.h"
 #include "platform/GlyphSource.h"
 
-struct FT_LibraryRec_;
 struct FT_FaceRec_;
 
 namespace Ovalisk::Platform {
@@ -54,8 +53,6 @@ public:
     static constexpr int BaseSize = 48;
     static constexpr int Spread = 8;
 
-    // Sets up a FreeType library for the game's distance fields (their spread).
-    static void Prepare(FT_LibraryRec_* library);
     // A font over an open face at the base size; it takes over one reference to `face` (the
     // library shares a face between fonts through FreeType's reference count).
     static std::unique_ptr<Font> Open(FT_FaceRec_* face, FontSource source, const FontFaceDesc& desc,
