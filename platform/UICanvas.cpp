@@ -246,6 +246,8 @@ void UICanvas::DropLayers() {
 
 void UICanvas::Track() {
     ++_frame;
+    // A still screen: every graphic as it was drawn, every history as it was.
+    if (_items == _drawn && _clips == _drawnClips) return;
     const size_t n = _items.size(), m = _drawn.size();
     // A graphic that appears or goes away shifts the ones after it; they keep their history.
     size_t head = 0;
