@@ -187,7 +187,10 @@ void Font::Prerender(std::u32string_view codes, int threads) {
         if (entry.Metrics.HasInk) todo.push_back(&entry);
     }
     std::vector<Bitmap> baked(todo.size());
-    const int workers = static_cast<int>(std::min<size_t>(static_cast<size_t>(std::max(threads, 0)), todo.size()));
+    // A glyph takes a tenth of a millisecond: a worker that gets only a few costs more in starting
+    // up and in waiting for the last one than it saves.
+    const int workers =
+        static_cast<int>(std::min<size_t>(static_cast<size_t>(std::max(threads, 0)), todo.size() / GlyphsPerWorker));
     if (workers > 1) BakeOnWorkers(todo, baked, workers);
     for (size_t i = 0; i < todo.size(); ++i) {
         // What a worker could not make (its face did not open) is made here.

@@ -87,8 +87,10 @@ public:
     GlyphAtlas& Atlas() { return _atlas; }
     const GlyphAtlas& Atlas() const { return _atlas; }
     // Renders the glyphs of `codes` that are not rendered yet, their distance fields made on up to
-    // `threads` worker threads (each with its own FreeType handles), and places them in the atlas
-    // in the order of `codes`: the atlas ends up as one Glyph call per character would leave it.
+    // `threads` worker threads (each with its own FreeType handles, at least GlyphsPerWorker
+    // glyphs each), and places them in the atlas in the order of `codes`: the atlas ends up as one
+    // Glyph call per character would leave it.
+    static constexpr size_t GlyphsPerWorker = 24;
     void Prerender(std::u32string_view codes, int threads);
     // How many glyphs have been rendered into the atlas so far.
     int RenderedCount() const { return _renderedCount; }
