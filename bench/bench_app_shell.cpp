@@ -51,7 +51,8 @@ Game::ShellHarness& Harness() {
     if (!harness) {
         std::string error;
         harness = std::make_unique<Game::ShellHarness>();
-        Game::ShellHarness::PrepareData(std::filesystem::temp_directory_path() / "ovalisk-bench-shell", error);
+        Game::ShellHarness::PrepareData(std::filesystem::temp_directory_path() / "ovalisk-bench-shell",
+                                        error);
     }
     return *harness;
 }

@@ -2,11 +2,11 @@
 // the frame's CPU side, the field drawn into the post-processing stage, bloom and vignette into the
 // window, then a glFinish so the software driver's rasterising is inside the timing. The plain
 // variant draws the same field straight into the window; the half-float one keeps the scene in
-// RGBA16F instead of the packed format, to weigh the two in one run. Alongside: the bloom chain's share of the
-// frame (timed apart with a glFinish between the field and the chain), the chain's memory traffic
-// as the stage counts it, and heap allocations per frame. The software driver rasterises on its own
-// threads, so besides wall time the frame and the chain are measured in CPU time of the whole
-// process, which a loaded machine disturbs much less.
+// RGBA16F instead of the packed format, to weigh the two in one run. Alongside: the bloom chain's
+// share of the frame (timed apart with a glFinish between the field and the chain), the chain's
+// memory traffic as the stage counts it, and heap allocations per frame. The software driver
+// rasterises on its own threads, so besides wall time the frame and the chain are measured in CPU
+// time of the whole process, which a loaded machine disturbs much less.
 
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>

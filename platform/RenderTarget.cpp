@@ -41,9 +41,8 @@ std::unique_ptr<RenderTarget> RenderTarget::Create(int width, int height, Textur
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     if (status != GL_FRAMEBUFFER_COMPLETE) {
         glDeleteFramebuffers(1, &fbo);
-        error = "render target " + std::to_string(width) + "x" + std::to_string(height) +
-                " " + NameOf(format) +
-                " is incomplete (framebuffer status " + std::to_string(status) + ")";
+        error = "render target " + std::to_string(width) + "x" + std::to_string(height) + " " +
+                NameOf(format) + " is incomplete (framebuffer status " + std::to_string(status) + ")";
         return nullptr;
     }
     return std::unique_ptr<RenderTarget>(new RenderTarget(fbo, std::move(color)));

@@ -81,7 +81,7 @@ PostProcess::~PostProcess() = default;
 
 bool PostProcess::Prepare(int width, int height) {
     if (!_tried) {
-        // Shaders and the half-float format do not appear later: decide once.
+        // Shaders and float formats do not appear later: decide once.
         _tried = true;
         _bloom = LoadMaterial("Bloom", _error);
         if (_bloom) _composite = LoadMaterial("PostComposite", _error);

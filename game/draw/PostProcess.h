@@ -38,8 +38,8 @@ struct PostProcessProfile {
 };
 
 // The global post-processing volume on the node "PostProcess" and the stage that applies it: the
-// world is drawn into a floating-point target (packed R11G11B10F, 4 bytes a texel); its bright parts are extracted at a quarter of
-// the screen's width and height, blurred down a chain of half-size levels and back up it in place
+// world is drawn into a floating-point target; its bright parts are extracted at a quarter of the
+// screen's width and height, blurred down a chain of half-size levels and back up it in place
 // (each level blends the enlarged coarser one over itself), then scene, bloom and vignette are
 // composited into the framebuffer that was bound when the frame began, in one lookup of each per
 // pixel. Starting at a quarter rather than at half size keeps the look - the first level takes the
@@ -49,8 +49,10 @@ struct PostProcessProfile {
 //     VectorBatch::SubmitAll(renderer); renderer.Flush(camera);
 //     post->End();            // now the window (or target) holds the finished picture
 //
-// The scene is read twice, and it is the chain's main cost: the packed format halves that against
-// half floats, keeps the range the bloom needs and blends like any float target.
+// The scene is read twice, and that is most of the chain's memory traffic: its packed R11G11B10F
+// format (4 bytes a texel) halves it against half floats, keeps the range the bloom needs and
+// blends like any float target, at the price of 6 bits of mantissa (5 for blue), which leaves a
+// level off here and there.
 //
 // Without floating-point targets or with a missing shader the stage falls back to drawing straight
 // into the bound framebuffer (Available() false, Error() says why).
