@@ -74,6 +74,8 @@ bool StartMatch(bool hud) {
     if (hud) {
         Platform::Node* haste = app.CurrentScreen().Root ? app.CurrentScreen().Root->Find("Item 疾速鞭毛") : nullptr;
         if (!h->Tap(haste)) return false;
+        // The ring and its countdown draw from here on; their first frames size the canvas's batches.
+        h->Frames(WarmFrames / 2);
     }
     return true;
 }
