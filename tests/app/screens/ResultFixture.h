@@ -37,6 +37,9 @@ protected:
         Game::Ads::Provider = ads;
     }
     void TearDown() override {
+        // A request the test left pending holds the ad network's own callbacks, which hold it.
+        ads->Ready = nullptr;
+        ads->Done = nullptr;
         Game::Ads::Reset();
         AppTest::TearDown();
     }
