@@ -34,7 +34,7 @@ namespace {
 constexpr const char* Design = "itembar";
 constexpr const char* BarPart = "Item Bar";
 constexpr const char* BannerPart = "Hint Banner · 选择细胞";
-constexpr const char* SpecPart = "Spec · 道具按钮 4 态（不在游戏中显示）";
+constexpr const char* SheetPart = "Spec · 道具按钮 4 态（不在游戏中显示）";
 constexpr const char* ButtonPrefix = "Item Btn · 冰封抑菌";
 
 constexpr float Spacing = 146;
@@ -259,7 +259,7 @@ App::Tick App::BuildItemBar(const Screen& hud, const Match& m) {
     const std::vector<int> ids = ActiveItems(m.Items);
     Game::GameView* view = View();
     if (ids.empty() || !hud.Root || !view) return nullptr;
-    Screen s = DesignUI::Build(Design, hud.Root, true, {BarPart, BannerPart, SpecPart});
+    Screen s = DesignUI::Build(Design, hud.Root, true, {BarPart, BannerPart, SheetPart});
     if (!s.Root) return nullptr;
     Node* row = s.Find(BarPart);
     Node* design = FindPrefix(s, ButtonPrefix);
