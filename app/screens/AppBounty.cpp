@@ -88,7 +88,8 @@ bool SameCard(const BountyCard& a, const BountyCard& b) {
 
 bool Sane(const BountyCard& c) {
     return c.level >= 0 && c.level < Core::Levels::Count && c.cond >= 0 &&
-           c.cond < static_cast<int32_t>(Bounty::Conditions.size()) && c.tier >= 0 && c.tier < Bounty::TierCount;
+           c.cond < static_cast<int32_t>(Bounty::Conditions.size()) && c.tier >= 0 &&
+           c.tier < Bounty::TierCount;
 }
 
 std::optional<BountyCard> HeldCard(int idx) {
@@ -146,27 +147,29 @@ void Tint(Node* card, int tier) {
 
 // The week's featured skin: its name on one line, the progress right after it.
 void BindBanner(const DesignUI::Screen& s) {
+    using Screen = DesignUI::Screen;
     Node* banner = s.Find("Weekly Banner · 本周悬赏外观");
     if (!banner) return;
     const Game::Theme::Skin& f = Craft::Featured();
-    UIText* label = DesignUI::Screen::TextOf(DesignUI::Screen::FindIn(banner, "Label"));
-    UIText* desc = DesignUI::Screen::TextOf(DesignUI::Screen::FindIn(banner, "Desc"));
-    if (desc)
-        desc->SetText(Craft::Owned(f.Id) ? "已拥有 · 碎片会自动换成金币"
-                                         : "赏金任务产出它的专属碎片 · 进度 " + Num(Craft::Shards(f.Id)) + " / " +
-                                               Num(NeedOf(f.Id)));
-    if (label) {
+    Node* labelNode = Screen::FindIn(banner, "Label");
+    Node* descNode = Screen::FindIn(banner, "Desc");
+    Screen::SetTextIn(banner, "Desc",
+                      Craft::Owned(f.Id) ? "已拥有 · 碎片会自动换成金币"
+                                         : "赏金任务产出它的专属碎片 · 进度 " + Num(Craft::Shards(f.Id)) +
+                                               " / " + Num(NeedOf(f.Id)));
+    UIText* label = Screen::TextOf(labelNode);
+    UIRect* rect = UIRect::Of(labelNode);
+    if (label && rect) {
         label->SetText("本周悬赏外观 · " + f.Name);
         label->SetWrap(false);
-        UIRect* rect = UIRect::Of(label->GetNode());
         const float left = rect->AnchoredPosition.X - rect->Size().X * rect->Pivot.X;
         rect->SetSize({label->PreferredWidth(), rect->Size().Y});
         rect->AnchoredPosition.X = left + rect->Size().X * rect->Pivot.X;
-        if (UIRect* d = desc ? UIRect::Of(desc->GetNode()) : nullptr)
+        if (UIRect* d = UIRect::Of(descNode))
             d->AnchoredPosition.X = left + rect->Size().X + DescGap + d->Size().X * d->Pivot.X;
     }
     // The craft screen is not part of the game yet: the button stays drawn and does nothing.
-    DesignButton::Make(DesignUI::Screen::FindIn(banner, "Btn · 去合成"), nullptr);
+    DesignButton::Make(Screen::FindIn(banner, "Btn · 去合成"), nullptr);
 }
 
 App::AdOffer RefreshOffer(App& app, int idx, int tier) {
@@ -179,9 +182,7 @@ App::AdOffer RefreshOffer(App& app, int idx, int tier) {
     o.Desc = "看一段广告，换成新的关卡和条件，尝试次数重新计算";
     o.Grant = [idx] { Bounty::Refresh(idx); };
     o.Claimed = "赏金令已刷新";
-    o.After = [] {
-        return "今日还可刷新 " + Num(Game::Ads::Left(Game::AdSlot::BountyRefresh)) + " 次";
-    };
+    o.After = [] { return "今日还可刷新 " + Num(Game::Ads::Left(Game::AdSlot::BountyRefresh)) + " 次"; };
     o.Done = [&app] { app.ShowBounty(); };
     return o;
 }
@@ -208,11 +209,17 @@ void BindCard(App& app, Node* card, int i, const BountyCard& c) {
         Node* go = Screen::FindIn(card, "Btn · 前往关卡");
         Screen::SetTextIn(go, "Label", GoText(c));
         const bool playable = c.tries < Bounty::MaxTries && c.state != Claimed;
-        if (DesignButton* b = DesignButton::Make(go, [&app, i] { app.StartBounty(i); })) b->SetInteractable(playable);
+        if (DesignButton* b = DesignButton::Make(go, [&app, i] { app.StartBounty(i); })) {
+            b->SetInteractable(playable);
+            // The dimmed card steps back already; its button keeps the card's strength so that
+            // its word ("已领取", "次数用完") stays readable.
+            Anim::Group(go)->Alpha = 1;
+        }
         dim = !playable;
         Node* refresh = Screen::FindIn(card, "Btn · 看广告刷新");
         App::SetActive(refresh, c.state != Claimed && Game::Ads::Left(Game::AdSlot::BountyRefresh) > 0);
-        DesignButton::Make(refresh, [&app, i, tier = c.tier] { app.ShowAdOffer(RefreshOffer(app, i, tier)); });
+        DesignButton::Make(refresh,
+                           [&app, i, tier = c.tier] { app.ShowAdOffer(RefreshOffer(app, i, tier)); });
     }
     RiseTo(card, RiseDelay + RiseStep * static_cast<float>(i), dim ? DimAlpha : 1);
 }
@@ -345,7 +352,8 @@ bool App::CompleteBounty() {
     const Game::BountyView v{*view->World(), view->PlayerLostCell()};
     Match& m = *_match;
     const std::optional<BountyCard> held = HeldCard(m.BountyIdx);
-    if (held && m.Day == Game::Meta::Today() && SameCard(*held, m.Card)) return Bounty::Complete(m.BountyIdx, v);
+    if (held && m.Day == Game::Meta::Today() && SameCard(*held, m.Card))
+        return Bounty::Complete(m.BountyIdx, v);
     // The day's cards were drawn anew while the match ran: the card played is judged and paid
     // itself, and the new card in its place stays untouched.
     if (!Sane(m.Card) || m.Card.state >= Met || !CondOf(m.Card).Check(v)) return false;
@@ -356,10 +364,12 @@ bool App::CompleteBounty() {
 void App::ShowBountyDone(int idx) {
     auto st = std::make_shared<DoneState>();
     st->Idx = idx;
-    if (_match && _match->Mode == Match::BountyMode && _match->BountyIdx == idx && _match->Card.state == Met) {
+    if (_match && _match->Mode == Match::BountyMode && _match->BountyIdx == idx &&
+        _match->Card.state == Met) {
         st->Card = _match->Card;
         st->Played = true;
-    } else if (const std::optional<BountyCard> held = HeldCard(idx); held && held->state == Met && Sane(*held)) {
+    } else if (const std::optional<BountyCard> held = HeldCard(idx);
+               held && held->state == Met && Sane(*held)) {
         st->Card = *held;
     } else {
         return;
@@ -381,7 +391,8 @@ void App::ShowBountyDone(int idx) {
         st->Taken = true;
         CloseModal(st->S, [this, offer = ClaimOffer(*this, coins, shards, skin)] { Claim(offer); });
     };
-    st->S = OpenModal("bountydone", {"Freeze Scrim", "Modal Layer"}, [take] { take(false); }, DonePanel);
+    st->S = OpenModal(
+        "bountydone", {"Freeze Scrim", "Modal Layer"}, [take] { take(false); }, DonePanel);
     const Screen& s = st->S;
     if (!s.Root) return;
     const BountyCard& c = st->Card;
@@ -392,7 +403,10 @@ void App::ShowBountyDone(int idx) {
         const Platform::Vec3 base = art->LocalScale;
         art->LocalScale = {0, 0, base.Z};
         Anim::To(
-            art, IconGrowSeconds, [art, base](float k) { art->LocalScale = {base.X * k, base.Y * k, base.Z}; },
+            art, IconGrowSeconds,
+            [art, base](float k) {
+                art->LocalScale = {base.X * k, base.Y * k, base.Z};
+            },
             &Ease::OutBack, IconGrowDelay);
     }
     const Core::LevelDef& level = Core::Levels::All()[static_cast<size_t>(c.level)];
