@@ -38,13 +38,22 @@ double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
+// The harness is made on first use, before the shell's function-local statics (the tweens, the
+// fonts), which come into being only once it runs. Static destruction would take them first and
+// leave the harness's shell to tear down into freed memory, so main ends the harness instead.
+std::unique_ptr<Game::ShellHarness>& HarnessSlot() {
+    static std::unique_ptr<Game::ShellHarness> harness;
+    return harness;
+}
+
 Game::ShellHarness& Harness() {
-    static std::unique_ptr<Game::ShellHarness> harness = [] {
+    std::unique_ptr<Game::ShellHarness>& harness = HarnessSlot();
+    if (!harness) {
         std::string error;
-        auto h = std::make_unique<Game::ShellHarness>();
-        Game::ShellHarness::PrepareData(std::filesystem::temp_directory_path() / "ovalisk-bench-shell", error);
-        return h;
-    }();
+        harness = std::make_unique<Game::ShellHarness>();
+        Game::ShellHarness::PrepareData(std::filesystem::temp_directory_path() / "ovalisk-bench-shell",
+                                        error);
+    }
     return *harness;
 }
 
@@ -178,3 +187,12 @@ void BM_LevelMapFrameUpdate(benchmark::State& state) {
 BENCHMARK(BM_LevelMapFrameUpdate)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    HarnessSlot().reset();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,11 +1,12 @@
 // A whole drawn frame of a match of the last level (index 49) at 2400 x 1080, GPU work included:
 // the frame's CPU side, the field drawn into the post-processing stage, bloom and vignette into the
 // window, then a glFinish so the software driver's rasterising is inside the timing. The plain
-// variant draws the same field straight into the window. Alongside: the bloom chain's share of the
-// frame (timed apart with a glFinish between the field and the chain), the chain's memory traffic
-// as the stage counts it, and heap allocations per frame. The software driver rasterises on its own
-// threads, so besides wall time the frame and the chain are measured in CPU time of the whole
-// process, which a loaded machine disturbs much less.
+// variant draws the same field straight into the window; the half-float one keeps the scene in
+// RGBA16F instead of the packed format, to weigh the two in one run. Alongside: the bloom chain's
+// share of the frame (timed apart with a glFinish between the field and the chain), the chain's
+// memory traffic as the stage counts it, and heap allocations per frame. The software driver
+// rasterises on its own threads, so besides wall time the frame and the chain are measured in CPU
+// time of the whole process, which a loaded machine disturbs much less.
 
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
@@ -30,6 +31,7 @@
 #include "platform/Node.h"
 #include "platform/Renderer.h"
 #include "platform/Scene.h"
+#include "platform/Texture.h"
 #include "platform/Window.h"
 
 #include "bench/AllocationCounter.h"
@@ -93,12 +95,13 @@ Platform::Window& SharedWindow() {
 // screen's camera with the stage of the game's frame.
 class Stage {
 public:
-    Stage() {
+    explicit Stage(Platform::TextureFormat sceneFormat) {
         SharedWindow().MakeCurrent();
         _cam = Game::FieldCamera::Setup(_scene);
         _cam->SetViewport(Width, Height);
         _cam->OrthoHalfHeight = 380;
         _post = Game::PostProcess::Setup(_scene);
+        _post->SceneFormat = sceneFormat;
         Start();
     }
 
@@ -149,8 +152,9 @@ private:
     Game::GameView* _view = nullptr;
 };
 
-void Run(benchmark::State& state, bool post) {
-    Stage stage;
+void Run(benchmark::State& state, bool post,
+         Platform::TextureFormat sceneFormat = Platform::TextureFormat::R11G11B10F) {
+    Stage stage(sceneFormat);
     for (int i = 0; i < 10; ++i) {
         stage.Step();
         stage.Draw(post);
@@ -186,11 +190,15 @@ void Run(benchmark::State& state, bool post) {
 void BM_MatchFrame2400WithPost(benchmark::State& state) {
     Run(state, true);
 }
+void BM_MatchFrame2400WithPostHalfFloatScene(benchmark::State& state) {
+    Run(state, true, Platform::TextureFormat::RGBA16F);
+}
 void BM_MatchFrame2400Plain(benchmark::State& state) {
     Run(state, false);
 }
 
 BENCHMARK(BM_MatchFrame2400WithPost)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_MatchFrame2400WithPostHalfFloatScene)->Unit(benchmark::kMillisecond)->MinTime(3);
 BENCHMARK(BM_MatchFrame2400Plain)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 }  // namespace

@@ -5,13 +5,13 @@
 #include FT_ADVANCES_H
 #include FT_BBOX_H
 #include FT_OUTLINE_H
-#include FT_MODULE_H
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstring>
 #include <thread>
+
+#include "platform/DistanceField.h"
 
 namespace Ovalisk::Platform {
 
@@ -35,12 +35,6 @@ bool LoadOutlineOf(FT_Face face, uint32_t index, long embolden) {
 }
 
 }  // namespace
-
-void Font::Prepare(FT_LibraryRec_* library) {
-    FT_Int spread = Spread;
-    FT_Property_Set(library, "sdf", "spread", &spread);
-    FT_Property_Set(library, "bsdf", "spread", &spread);
-}
 
 std::unique_ptr<Font> Font::Open(FT_FaceRec_* face, FontSource source, const FontFaceDesc& desc,
                                  int atlasPageSize) {
@@ -155,28 +149,23 @@ void Font::Render(Entry& entry) {
 
 // The coverage bitmap is rendered first and the distance field made from it: building the field
 // straight from the outline is several times slower on ideographs and breaks on the overlapping
-// contours that emboldening leaves behind. The distance step is nearly all of the glyph's cost.
+// contours that emboldening leaves behind.
 Font::Bitmap Font::Bake(FT_FaceRec_* face, uint32_t index, long embolden) {
     Bitmap out;
     if (!LoadOutlineOf(face, index, embolden)) return out;
     FT_GlyphSlot slot = face->glyph;
     if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return out;
-    if (FT_Render_Glyph(slot, FT_RENDER_MODE_SDF) != 0) return out;
     const FT_Bitmap& bitmap = slot->bitmap;
     if (bitmap.width == 0 || bitmap.rows == 0 || bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return out;
 
-    out.Width = static_cast<int>(bitmap.width);
-    out.Height = static_cast<int>(bitmap.rows);
-    out.Left = slot->bitmap_left;
-    out.Top = slot->bitmap_top;
-    const uint8_t* top = bitmap.pitch >= 0
-                             ? bitmap.buffer
-                             : bitmap.buffer - static_cast<ptrdiff_t>(bitmap.pitch) * (out.Height - 1);
-    out.Pixels.resize(static_cast<size_t>(out.Width) * out.Height);
-    for (int row = 0; row < out.Height; ++row) {
-        std::memcpy(&out.Pixels[static_cast<size_t>(row) * out.Width],
-                    top + static_cast<ptrdiff_t>(row) * bitmap.pitch, static_cast<size_t>(out.Width));
-    }
+    const int width = static_cast<int>(bitmap.width), height = static_cast<int>(bitmap.rows);
+    const uint8_t* top =
+        bitmap.pitch >= 0 ? bitmap.buffer : bitmap.buffer - static_cast<ptrdiff_t>(bitmap.pitch) * (height - 1);
+    DistanceField::Make(top, width, height, bitmap.pitch, Spread, out.Pixels);
+    out.Width = width + 2 * Spread;
+    out.Height = height + 2 * Spread;
+    out.Left = slot->bitmap_left - Spread;
+    out.Top = slot->bitmap_top + Spread;
     out.Made = true;
     return out;
 }
@@ -198,7 +187,10 @@ void Font::Prerender(std::u32string_view codes, int threads) {
         if (entry.Metrics.HasInk) todo.push_back(&entry);
     }
     std::vector<Bitmap> baked(todo.size());
-    const int workers = static_cast<int>(std::min<size_t>(static_cast<size_t>(std::max(threads, 0)), todo.size()));
+    // A glyph takes a tenth of a millisecond: a worker that gets only a few costs more in starting
+    // up and in waiting for the last one than it saves.
+    const int workers =
+        static_cast<int>(std::min<size_t>(static_cast<size_t>(std::max(threads, 0)), todo.size() / GlyphsPerWorker));
     if (workers > 1) BakeOnWorkers(todo, baked, workers);
     for (size_t i = 0; i < todo.size(); ++i) {
         // What a worker could not make (its face did not open) is made here.
@@ -217,7 +209,6 @@ void Font::BakeOnWorkers(const std::vector<Entry*>& entries, std::vector<Bitmap>
     auto work = [&] {
         FT_Library library = nullptr;
         if (FT_Init_FreeType(&library) != 0) return;
-        Prepare(library);
         std::vector<FT_Face> faces(_faces.size(), nullptr);
         std::vector<bool> tried(_faces.size(), false);
         for (size_t i = next++; i < entries.size(); i = next++) {

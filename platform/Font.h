@@ -12,7 +12,6 @@
 #include "platform/GlyphAtlas.h"
 #include "platform/GlyphSource.h"
 
-struct FT_LibraryRec_;
 struct FT_FaceRec_;
 
 namespace Ovalisk::Platform {
@@ -54,8 +53,6 @@ public:
     static constexpr int BaseSize = 48;
     static constexpr int Spread = 8;
 
-    // Sets up a FreeType library for the game's distance fields (their spread).
-    static void Prepare(FT_LibraryRec_* library);
     // A font over an open face at the base size; it takes over one reference to `face` (the
     // library shares a face between fonts through FreeType's reference count).
     static std::unique_ptr<Font> Open(FT_FaceRec_* face, FontSource source, const FontFaceDesc& desc,
@@ -90,8 +87,10 @@ public:
     GlyphAtlas& Atlas() { return _atlas; }
     const GlyphAtlas& Atlas() const { return _atlas; }
     // Renders the glyphs of `codes` that are not rendered yet, their distance fields made on up to
-    // `threads` worker threads (each with its own FreeType handles), and places them in the atlas
-    // in the order of `codes`: the atlas ends up as one Glyph call per character would leave it.
+    // `threads` worker threads (each with its own FreeType handles, at least GlyphsPerWorker
+    // glyphs each), and places them in the atlas in the order of `codes`: the atlas ends up as one
+    // Glyph call per character would leave it.
+    static constexpr size_t GlyphsPerWorker = 24;
     void Prerender(std::u32string_view codes, int threads);
     // How many glyphs have been rendered into the atlas so far.
     int RenderedCount() const { return _renderedCount; }

@@ -51,11 +51,7 @@ const std::vector<std::filesystem::path> SystemDirs = {
 }  // namespace
 
 FontLibrary::FontLibrary(int atlasPageSize) : _atlasPageSize(atlasPageSize) {
-    if (FT_Init_FreeType(&_library) != 0) {
-        _library = nullptr;
-        return;
-    }
-    Font::Prepare(_library);
+    if (FT_Init_FreeType(&_library) != 0) _library = nullptr;
 }
 
 FontLibrary::~FontLibrary() {

@@ -93,6 +93,8 @@ public:
         return nullptr;
     }
     size_t ComponentCount() const { return _components.size(); }
+    // In the order they were added, destroyed ones too until the end of the frame.
+    Component* ComponentAt(size_t index) const { return _components[index].get(); }
 
     // Marks this node and its subtree destroyed at once (NodeRefs read nullptr, updates stop);
     // the scene runs OnDisable/OnDestroy, raises Destroyed and frees the nodes at the end of

@@ -2,6 +2,24 @@
 
 namespace Ovalisk::Platform {
 
+namespace {
+
+const char* NameOf(TextureFormat format) {
+    switch (format) {
+        case TextureFormat::RGBA16F:
+            return "RGBA16F";
+        case TextureFormat::R11G11B10F:
+            return "R11G11B10F";
+        case TextureFormat::R8:
+            return "R8";
+        case TextureFormat::RGBA8:
+            break;
+    }
+    return "RGBA8";
+}
+
+}  // namespace
+
 std::unique_ptr<RenderTarget> RenderTarget::Create(int width, int height, TextureFormat format,
                                                    std::string& error) {
     if (width < 1 || height < 1) {
@@ -9,7 +27,7 @@ std::unique_ptr<RenderTarget> RenderTarget::Create(int width, int height, Textur
         return nullptr;
     }
     if (format == TextureFormat::R8) {
-        error = "render targets take RGBA8 or RGBA16F colour";
+        error = "render targets take RGBA8, RGBA16F or R11G11B10F colour";
         return nullptr;
     }
     std::shared_ptr<Texture> color = Texture::Create(width, height, format);
@@ -23,9 +41,8 @@ std::unique_ptr<RenderTarget> RenderTarget::Create(int width, int height, Textur
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
     if (status != GL_FRAMEBUFFER_COMPLETE) {
         glDeleteFramebuffers(1, &fbo);
-        error = "render target " + std::to_string(width) + "x" + std::to_string(height) +
-                (format == TextureFormat::RGBA16F ? " RGBA16F" : " RGBA8") +
-                " is incomplete (framebuffer status " + std::to_string(status) + ")";
+        error = "render target " + std::to_string(width) + "x" + std::to_string(height) + " " +
+                NameOf(format) + " is incomplete (framebuffer status " + std::to_string(status) + ")";
         return nullptr;
     }
     return std::unique_ptr<RenderTarget>(new RenderTarget(fbo, std::move(color)));

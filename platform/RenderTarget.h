@@ -9,12 +9,12 @@
 
 namespace Ovalisk::Platform {
 
-// An offscreen framebuffer with one colour texture (RGBA8, or RGBA16F for the high-dynamic-range
-// stage, which needs EXT_color_buffer_float). Materials sample it through Color().
+// An offscreen framebuffer with one colour texture (RGBA8, or RGBA16F or R11G11B10F for the
+// high-dynamic-range stage, which need EXT_color_buffer_float). Materials sample it through Color().
 class RenderTarget {
 public:
     // nullptr and a message when the size is below 1, the format is R8, or the driver reports
-    // the framebuffer incomplete (a half-float target without EXT_color_buffer_float).
+    // the framebuffer incomplete (a float target without EXT_color_buffer_float).
     static std::unique_ptr<RenderTarget> Create(int width, int height, TextureFormat format,
                                                 std::string& error);
     ~RenderTarget();

@@ -24,6 +24,8 @@ GlFormat Describe(TextureFormat format) {
             return {GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT, 8};
         case TextureFormat::R8:
             return {GL_R8, GL_RED, GL_UNSIGNED_BYTE, 1};
+        case TextureFormat::R11G11B10F:
+            return {GL_R11F_G11F_B10F, GL_RGB, GL_UNSIGNED_INT_10F_11F_11F_REV, 4};
         case TextureFormat::RGBA8:
             break;
     }
@@ -88,7 +90,7 @@ void Texture::Allocate(const void* pixels) {
 }
 
 bool Texture::Update(int x, int y, int w, int h, std::span<const uint8_t> pixels) {
-    if (_format == TextureFormat::RGBA16F) return false;
+    if (_format == TextureFormat::RGBA16F || _format == TextureFormat::R11G11B10F) return false;
     if (x < 0 || y < 0 || w < 1 || h < 1 || x + w > _width || y + h > _height) return false;
     GlFormat f = Describe(_format);
     if (pixels.size() < static_cast<size_t>(w) * h * f.BytesPerTexel) return false;

@@ -9,7 +9,8 @@
 
 namespace Ovalisk::Platform {
 
-enum class TextureFormat { RGBA8, RGBA16F, R8 };
+// R11G11B10F: unsigned floats packed in 4 bytes, for high-dynamic-range targets without alpha.
+enum class TextureFormat { RGBA8, RGBA16F, R8, R11G11B10F };
 enum class TextureFilter { Nearest, Linear };
 enum class TextureWrap { Clamp, Repeat };
 

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <typeinfo>
+#include <utility>
 
 #include "platform/Shader.h"
 #include "platform/UIBatcher.h"
@@ -27,6 +30,63 @@ RectF CanvasBounds(const Mat4& toCanvas, const RectF& r) {
         x1 = std::max(x1, p.X), y1 = std::max(y1, p.Y);
     }
     return {x0, y0, x1 - x0, y1 - y0};
+}
+
+enum PartKind : uint8_t { RectPart = 1, GroupPart = 2, ClipPart = 4, GraphicPart = 8 };
+
+// Which of the parts the walk looks for a component's class is. Found with dynamic_cast once
+// per class: the walk meets every component of the UI each frame, and a dynamic_cast that fails
+// compares type names all the way up the class tree.
+uint8_t KindsOf(Component& c) {
+    thread_local std::vector<std::pair<const std::type_info*, uint8_t>> known;
+    const std::type_info* type = &typeid(c);
+    for (const auto& [t, kinds] : known) {
+        if (t == type) return kinds;
+    }
+    const uint8_t kinds = (dynamic_cast<UIRect*>(&c) ? RectPart : 0) | (dynamic_cast<UICanvasGroup*>(&c) ? GroupPart : 0) |
+                          (dynamic_cast<UIClip*>(&c) ? ClipPart : 0) | (dynamic_cast<UIGraphic*>(&c) ? GraphicPart : 0);
+    known.emplace_back(type, kinds);
+    return kinds;
+}
+
+// A node's parts as GetComponent finds them (the first of each kind not destroyed), in one look
+// at its components.
+struct NodeParts {
+    UIRect* Rect = nullptr;
+    UICanvasGroup* Group = nullptr;
+    UIClip* Clip = nullptr;
+    UIGraphic* Graphic = nullptr;
+};
+
+NodeParts PartsOf(const Node& n) {
+    NodeParts parts;
+    for (size_t i = 0; i < n.ComponentCount(); ++i) {
+        Component* c = n.ComponentAt(i);
+        if (c->IsDestroyed()) continue;
+        const uint8_t kinds = KindsOf(*c);
+        if ((kinds & RectPart) && !parts.Rect) parts.Rect = static_cast<UIRect*>(c);
+        if ((kinds & GroupPart) && !parts.Group) parts.Group = static_cast<UICanvasGroup*>(c);
+        if ((kinds & ClipPart) && !parts.Clip) parts.Clip = static_cast<UIClip*>(c);
+        if ((kinds & GraphicPart) && !parts.Graphic) parts.Graphic = static_cast<UIGraphic*>(c);
+    }
+    return parts;
+}
+
+// parent * n.LocalMatrix(). An unturned node (nearly every one) needs neither the sine and cosine
+// nor the two products of the full transform: its matrix is a scale and a translation, and
+// multiplying by it term by term in the full product's order gives the same values.
+Mat4 Placed(const Mat4& parent, const Node& n) {
+    if (n.LocalRotation != 0) return parent * n.LocalMatrix();
+    const Vec3 t = n.LocalPosition, s = n.LocalScale;
+    const float* p = parent.M;
+    Mat4 r;
+    for (int row = 0; row < 4; ++row) {
+        r.M[row] = p[row] * s.X;
+        r.M[4 + row] = p[4 + row] * s.Y;
+        r.M[8 + row] = p[8 + row] * s.Z;
+        r.M[12 + row] = p[row] * t.X + p[4 + row] * t.Y + p[8 + row] * t.Z + p[12 + row];
+    }
+    return r;
 }
 
 }  // namespace
@@ -106,25 +166,32 @@ void UICanvas::Walk(bool rebuild) {
         _stack.pop_back();
         Node* n = e.N;
         if (n->IsDestroyed() || !n->ActiveSelf()) continue;
-        UIRect* rect = UIRect::Of(n);
+        const NodeParts parts = PartsOf(*n);
+        UIRect* rect = parts.Rect;
         if (!rect) continue;
-        Mat4 toCanvas = n == root ? Mat4::Identity() : e.ToCanvas * rect->ApplyLayout(e.ParentRect);
+        Mat4 toCanvas = Mat4::Identity();
+        if (n != root) {
+            // As UIRect::ApplyLayout lays the node out.
+            const Vec2 at = rect->PivotIn(e.ParentRect);
+            n->LocalPosition = {at.X, at.Y, 0};
+            toCanvas = Placed(e.ToCanvas, *n);
+        }
         const RectF own = rect->RectIn(e.ParentRect);
         float alpha = e.Alpha;
         bool blocks = e.Blocks, interactable = e.Interactable;
-        if (auto* group = n->GetComponent<UICanvasGroup>(); group && group->IsLive()) {
+        if (UICanvasGroup* group = parts.Group; group && group->IsLive()) {
             alpha *= std::clamp(group->Alpha, 0.0f, 1.0f);
             blocks = blocks && group->BlocksRaycasts;
             interactable = interactable && group->Interactable;
         }
-        for (UIGraphic* g = UIGraphic::FirstOn(n); g; g = g->NextOnNode()) {
+        for (UIGraphic* g = parts.Graphic; g; g = g->NextOnNode()) {
             if (!g->IsLive()) continue;
             if (rebuild && g->Rebuild(own)) ++_stats.MeshesRebuilt;
             _items.push_back(
                 {g, toCanvas, alpha, g->Maskable ? e.ClipIndex : -1, blocks, interactable, g->Version()});
         }
         int clip = e.ClipIndex;
-        if (auto* c = n->GetComponent<UIClip>(); c && c->IsLive() && n != root) {
+        if (UIClip* c = parts.Clip; c && c->IsLive() && n != root) {
             RectF box = CanvasBounds(toCanvas, own);
             if (clip >= 0) box = _clips[static_cast<size_t>(clip)].Intersect(box);
             _clips.push_back(box);
@@ -179,6 +246,8 @@ void UICanvas::DropLayers() {
 
 void UICanvas::Track() {
     ++_frame;
+    // A still screen: every graphic as it was drawn, every history as it was.
+    if (_items == _drawn && _clips == _drawnClips) return;
     const size_t n = _items.size(), m = _drawn.size();
     // A graphic that appears or goes away shifts the ones after it; they keep their history.
     size_t head = 0;

@@ -42,6 +42,16 @@ int BytesPerTexel(Platform::TextureFormat format) {
     return format == Platform::TextureFormat::RGBA16F ? 8 : format == Platform::TextureFormat::R8 ? 1 : 4;
 }
 
+// Where the composite's grid line `index` of `count` falls across a side of `size` pixels, as a
+// fraction. On a screen with cells of several blocks, the lines fall on the rasteriser's blocks:
+// a block cut by a grid edge is shaded once for each side.
+float GridLine(int index, int count, int size) {
+    constexpr int Block = 16;
+    int pixel = size * index / count;
+    if (size >= 4 * Block * count && index < count) pixel = (pixel + Block / 2) / Block * Block;
+    return static_cast<float>(pixel) / static_cast<float>(size);
+}
+
 int64_t TexelsOf(const Platform::RenderTarget& t) {
     return static_cast<int64_t>(t.Width()) * t.Height();
 }
@@ -71,22 +81,29 @@ PostProcess::~PostProcess() = default;
 
 bool PostProcess::Prepare(int width, int height) {
     if (!_tried) {
-        // Shaders and the half-float format do not appear later: decide once.
+        // Shaders and float formats do not appear later: decide once.
         _tried = true;
         _bloom = LoadMaterial("Bloom", _error);
         if (_bloom) _composite = LoadMaterial("PostComposite", _error);
-        if (_composite) {
-            _hdr = Platform::RenderTarget::Create(std::max(width, 1), std::max(height, 1),
-                                                  Platform::TextureFormat::RGBA16F, _error);
-        }
+        if (_composite) _hdr = CreateScene(width, height);
         _available = _bloom && _composite && _hdr;
     }
     if (!_available) return false;
     if (_hdr->Width() != width || _hdr->Height() != height || _levels.empty()) {
         _hdr->Resize(width, height);
+        _grid.Clear();
         return BuildChain(width, height);
     }
     return true;
+}
+
+std::unique_ptr<Platform::RenderTarget> PostProcess::CreateScene(int width, int height) {
+    auto scene = Platform::RenderTarget::Create(width, height, SceneFormat, _error);
+    if (scene || SceneFormat == Platform::TextureFormat::RGBA16F) return scene;
+    // Drivers that render half floats but not the packed format still get the look.
+    scene = Platform::RenderTarget::Create(width, height, Platform::TextureFormat::RGBA16F, _error);
+    if (scene) _error.clear();
+    return scene;
 }
 
 bool PostProcess::BuildChain(int width, int height) {
@@ -225,8 +242,8 @@ bool PostProcess::BuildGrid() {
     std::vector<uint32_t> indices;
     for (int row = 0; row <= GridRows; ++row) {
         for (int column = 0; column <= GridColumns; ++column) {
-            const float u = static_cast<float>(column) / GridColumns;
-            const float v = static_cast<float>(row) / GridRows;
+            const float u = GridLine(column, GridColumns, _hdr->Width());
+            const float v = GridLine(row, GridRows, _hdr->Height());
             positions.push_back({2 * u - 1, 2 * v - 1, 0});
             uvs.push_back({u, v, 0, 0});
         }

@@ -8,6 +8,7 @@
 #include "platform/Component.h"
 #include "platform/Mesh.h"
 #include "platform/Renderer.h"
+#include "platform/Texture.h"
 #include "platform/Vector.h"
 
 namespace Ovalisk::Platform {
@@ -37,8 +38,8 @@ struct PostProcessProfile {
 };
 
 // The global post-processing volume on the node "PostProcess" and the stage that applies it: the
-// world is drawn into a half-float (RGBA16F) target; its bright parts are extracted at a quarter of
-// the screen's width and height, blurred down a chain of half-size levels and back up it in place
+// world is drawn into a floating-point target; its bright parts are extracted at a quarter of the
+// screen's width and height, blurred down a chain of half-size levels and back up it in place
 // (each level blends the enlarged coarser one over itself), then scene, bloom and vignette are
 // composited into the framebuffer that was bound when the frame began, in one lookup of each per
 // pixel. Starting at a quarter rather than at half size keeps the look - the first level takes the
@@ -48,7 +49,12 @@ struct PostProcessProfile {
 //     VectorBatch::SubmitAll(renderer); renderer.Flush(camera);
 //     post->End();            // now the window (or target) holds the finished picture
 //
-// Without half-float targets or with a missing shader the stage falls back to drawing straight
+// The scene is read twice, and that is most of the chain's memory traffic: its packed R11G11B10F
+// format (4 bytes a texel) halves it against half floats, keeps the range the bloom needs and
+// blends like any float target, at the price of 6 bits of mantissa (5 for blue), which leaves a
+// level off here and there.
+//
+// Without floating-point targets or with a missing shader the stage falls back to drawing straight
 // into the bound framebuffer (Available() false, Error() says why).
 class PostProcess : public Platform::Component {
 public:
@@ -80,6 +86,9 @@ public:
 
     int Priority = 10;
     PostProcessProfile Profile;
+    // The scene's format, taken at the first Begin. Where the driver cannot render the packed
+    // format, the scene falls back to RGBA16F.
+    Platform::TextureFormat SceneFormat = Platform::TextureFormat::R11G11B10F;
 
     PostProcess();
     ~PostProcess() override;
@@ -99,6 +108,7 @@ public:
 
 private:
     bool Prepare(int width, int height);
+    std::unique_ptr<Platform::RenderTarget> CreateScene(int width, int height);
     bool BuildChain(int width, int height);
     void Pass(Platform::RenderTarget& target);
     void BlurChain();
@@ -106,7 +116,8 @@ private:
     // The bloom the composite adds: the finished chain, or the first level alone on a screen too
     // small for a second, or none.
     const Platform::RenderTarget* FinishedBloom() const;
-    // The composite's screen grid, made once; false (and Error() set) when it could not be.
+    // The composite's screen grid, made for the screen's size; false (and Error() set) when it
+    // could not be.
     bool BuildGrid();
     void Count(int64_t texels, int bytesPerTexel, bool written);
     void CountRead(const Platform::RenderTarget& source);

@@ -1,9 +1,10 @@
 #version 300 es
 // The bloom chain. Prefilter: keep only what is brighter than the threshold, at a quarter of the
-// screen, every texel of the scene read once. Down: halve the previous level with a 13-texel
-// footprint. Up: enlarge the coarser result with a tent filter; the pass blends it over the level
-// itself with the scatter as alpha, so the chain needs no second set of targets. Finish: the
-// softened first level and the enlarged result of the second, mixed into the finished bloom.
+// screen, every texel of the scene read once. Down: halve the previous level, averaging the 4 x 4
+// texels under the output's footprint in four bilinear taps. Up: enlarge the coarser result with a
+// tent in four bilinear taps; the pass blends it over the level itself with the scatter as alpha,
+// so the chain needs no second set of targets. Finish: the softened first level and the enlarged
+// result of the second, mixed into the finished bloom.
 precision highp float;
 
 in vec2 vUv;
@@ -32,10 +33,10 @@ vec3 Sample(vec2 offset) {
     return texture(uSource, vUv + offset * uTexel).rgb;
 }
 
+// Each tap sits on a texel corner and averages one 2 x 2 quarter of the footprint.
 vec3 Down() {
-    vec3 corners = Sample(vec2(-1.0, -1.0)) + Sample(vec2(1.0, -1.0)) +
-                   Sample(vec2(-1.0, 1.0)) + Sample(vec2(1.0, 1.0));
-    return (Sample(vec2(0.0)) * 4.0 + corners) / 8.0;
+    return (Sample(vec2(-1.0, -1.0)) + Sample(vec2(1.0, -1.0)) +
+            Sample(vec2(-1.0, 1.0)) + Sample(vec2(1.0, 1.0))) * 0.25;
 }
 
 // The output texel covers 4 x 4 scene texels; each tap averages one 2 x 2 quarter of them, so a
@@ -44,15 +45,6 @@ vec3 Down() {
 vec3 Prefilter() {
     return (Bright(Sample(vec2(-1.0, -1.0))) + Bright(Sample(vec2(1.0, -1.0))) +
             Bright(Sample(vec2(-1.0, 1.0))) + Bright(Sample(vec2(1.0, 1.0)))) * 0.25;
-}
-
-vec3 Tent() {
-    vec3 c = Sample(vec2(0.0)) * 4.0;
-    c += (Sample(vec2(-1.0, 0.0)) + Sample(vec2(1.0, 0.0)) +
-          Sample(vec2(0.0, -1.0)) + Sample(vec2(0.0, 1.0))) * 2.0;
-    c += Sample(vec2(-1.0, -1.0)) + Sample(vec2(1.0, -1.0)) +
-         Sample(vec2(-1.0, 1.0)) + Sample(vec2(1.0, 1.0));
-    return c / 16.0;
 }
 
 // A 3 x 3 tent in four bilinear taps, each half a texel off diagonally.
@@ -68,7 +60,7 @@ void main() {
     } else if (uMode == 1) {
         fragColor = vec4(Down(), 1.0);
     } else if (uMode == 2) {
-        fragColor = vec4(Tent(), uScatter);
+        fragColor = vec4(Tent4(uSource, uTexel), uScatter);
     } else {
         fragColor = vec4(mix(Tent4(uFine, uFineTexel), texture(uSource, vUv).rgb, uScatter), 1.0);
     }

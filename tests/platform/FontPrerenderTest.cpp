@@ -13,8 +13,10 @@ namespace Ovalisk::Platform {
 namespace {
 
 // Ideographs from the regular cut, a character the face's fallback draws, a blank, repeats and a
-// code point no face has.
-const std::u32string Sample = U"开始游戏关卡商店设置金币 1,200 第07关 开始▾\U0010FFFD";
+// code point no face has; enough glyphs for two workers (Font::GlyphsPerWorker each) or more.
+const std::u32string Sample =
+    U"开始游戏关卡商店设置金币 1,200 第07关 开始▾\U0010FFFD"
+    U"每个细胞都有自己的能量从己方拖向另一即可伸出触手会把源不断地输送过去敌或中立削弱它直到改换阵营";
 
 struct Case {
     const char* Face;
@@ -39,7 +41,7 @@ TEST_P(FontPrerenderTest, LeavesTheAtlasOneByOneRenderingLeaves) {
     parallel.Prerender(Sample, GetParam().Threads);
 
     ASSERT_EQ(parallel.RenderedCount(), serial.RenderedCount());
-    EXPECT_GT(serial.RenderedCount(), 10);
+    EXPECT_GT(serial.RenderedCount(), static_cast<int>(2 * Font::GlyphsPerWorker));
     ASSERT_EQ(parallel.Atlas().PageCount(), serial.Atlas().PageCount());
     for (int page = 0; page < serial.Atlas().PageCount(); ++page)
         EXPECT_TRUE(parallel.Atlas().Page(page).Pixels == serial.Atlas().Page(page).Pixels) << "page " << page;

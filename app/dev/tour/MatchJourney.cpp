@@ -33,9 +33,10 @@ Vec2 ScreenOf(GameView& view, const Core::Cell& c) {
     return view.WorldToScreen(c.X, c.Y);
 }
 
-bool Outgoing(const Core::World& w, const Core::Cell& c) {
+// A cell already attacking or taking over another cell; a link to an own cell does not count.
+bool Attacking(const Core::World& w, const Core::Cell& c) {
     for (const auto& t : w.Tentacles) {
-        if (t->Src == &c && t->Faction == Core::Fac::Player) return true;
+        if (t->Src == &c && t->Faction == Core::Fac::Player && t->Dst->Faction != Core::Fac::Player) return true;
     }
     return false;
 }
@@ -68,8 +69,34 @@ bool PlayToWin(ShellHarness& h) {
         const Core::World& w = *view->World();
         for (size_t i = 0; i < w.Cells.size() && !MatchOver(h); ++i) {
             const Core::Cell& c = w.Cells[i];
-            if (c.Faction != Core::Fac::Player || c.Energy < 12 || Outgoing(w, c)) continue;
+            if (c.Faction != Core::Fac::Player || c.Energy < 12 || Attacking(w, c)) continue;
             if (const Core::Cell* to = NearestOther(w, c)) h.Drag(ScreenOf(*view, c), ScreenOf(*view, *to));
+        }
+        h.Frames(BotPause);
+    }
+    return MatchOver(h);
+}
+
+// The strongest cell of the opponents, or none.
+const Core::Cell* StrongestEnemy(const Core::World& w) {
+    const Core::Cell* best = nullptr;
+    for (const Core::Cell& c : w.Cells) {
+        if (c.Faction == Core::Fac::Player || c.Faction == Core::Fac::Neutral) continue;
+        if (!best || c.Energy > best->Energy) best = &c;
+    }
+    return best;
+}
+
+// Throws the player's energy at the opponent's strongest cell until the player has no cell left.
+bool PlayToLose(ShellHarness& h) {
+    for (int frame = 0; frame < MatchFrames && !MatchOver(h); frame += BotPause) {
+        GameView* view = h.Shell().View();
+        const Core::World& w = *view->World();
+        const Core::Cell* target = StrongestEnemy(w);
+        for (size_t i = 0; target && i < w.Cells.size() && !MatchOver(h); ++i) {
+            const Core::Cell& c = w.Cells[i];
+            if (c.Faction == Core::Fac::Player && !Attacking(w, c))
+                h.Drag(ScreenOf(*view, c), ScreenOf(*view, *target));
         }
         h.Frames(BotPause);
     }
@@ -189,11 +216,14 @@ void PauseByBackKey(ShellHarness& h, Journey& j) {
 }
 
 void LoseAndRetry(ShellHarness& h, Journey& j) {
-    h.Shell().StartLevel(9, true);
+    // The last level, whose two opponents play their hardest.
+    constexpr int Last = 49;
+    Save::Data().stamina = 5;
+    h.Shell().StartLevel(Last, true);
     h.Frames(10);
-    j.Check("a hard level starts", Showing(h.Shell()) == "hud");
-    const bool over = h.FramesUntil([&] { return MatchOver(h); }, MatchFrames);
-    j.Check("an idle player loses the match", over && h.Shell().View() && h.Shell().View()->World()->Result() < 0);
+    j.Check("the last level starts", Showing(h.Shell()) == "hud");
+    const bool over = PlayToLose(h);
+    j.Check("a player who throws everything at the strongest enemy loses the match", over && h.Shell().View() && h.Shell().View()->World()->Result() < 0);
     j.Check("the loss offers a revive", j.Await(h, "revive"));
     j.Check("giving up taps through", h.Tap(OnTop(h, "Btn · 放弃")));
     j.Check("giving up opens the loss dialog", j.Await(h, "lose") || Showing(h.Shell()) == "loseaid");
@@ -201,7 +231,7 @@ void LoseAndRetry(ShellHarness& h, Journey& j) {
     if (!retry) retry = App::FindPrefix(h.Shell().Modals().back().S, "Btn · 再来一次");
     j.Check("retry taps through", h.Tap(retry));
     const auto& match = h.Shell().CurrentMatch();
-    j.Check("retry starts the same level again", match && match->Level == 9 && Showing(h.Shell()) == "hud" &&
+    j.Check("retry starts the same level again", match && match->Level == Last && Showing(h.Shell()) == "hud" &&
                                                      h.Shell().View() && !h.Shell().View()->Ended());
 }
 

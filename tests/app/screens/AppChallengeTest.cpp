@@ -114,7 +114,7 @@ TEST_F(AppChallengeTest, TheStartButtonAndTheAdButtonFollowTheAttemptsLeft) {
         }
         ASSERT_TRUE(Tap(OnScreen("Btn · 开始挑战")));
         EXPECT_EQ(Game::Save::Data().challengePlays, c.Plays + (c.Startable ? 1 : 0));
-        EXPECT_EQ(app->ScreenName(), c.Startable ? "" : "daily") << "a started match leaves the screen";
+        EXPECT_EQ(app->ScreenName(), c.Startable ? "hud" : "daily") << "a started match leaves the screen";
     }
 }
 

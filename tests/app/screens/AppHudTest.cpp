@@ -23,6 +23,7 @@
 #include "platform/UIRect.h"
 #include "platform/UIText.h"
 #include "platform/Vibration.h"
+#include "tests/app/screens/MouseEvent.h"
 #include "tests/app/shell/AppFixture.h"
 
 namespace Ovalisk::UI::Testing {
@@ -91,16 +92,7 @@ protected:
 
     // Pointer events through SDL's path, one frame each.
     void Pointer(Uint32 type, Platform::Vec2 at) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = static_cast<Sint32>(at.X);
-            e.motion.y = static_cast<Sint32>(at.Y);
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = static_cast<Sint32>(at.X);
-            e.button.y = static_cast<Sint32>(at.Y);
-        }
+        const SDL_Event e = MouseEvent(type, at);
         input.BeginFrame();
         input.HandleEvent(e);
         Frame();

@@ -17,6 +17,7 @@
 #include "platform/UICanvasGroup.h"
 #include "platform/UIRect.h"
 #include "platform/UIText.h"
+#include "tests/app/screens/MouseEvent.h"
 #include "tests/app/shell/AppFixture.h"
 #include "ui/DesignButton.h"
 #include "ui/UIVector.h"
@@ -105,16 +106,7 @@ protected:
     Core::World& World() { return *app->View()->World(); }
 
     void Mouse(Uint32 type, Vec2 screen) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = static_cast<Sint32>(screen.X);
-            e.motion.y = static_cast<Sint32>(screen.Y);
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = static_cast<Sint32>(screen.X);
-            e.button.y = static_cast<Sint32>(screen.Y);
-        }
+        const SDL_Event e = MouseEvent(type, screen);
         input.HandleEvent(e);
     }
     void TapAt(Vec2 screen) {

@@ -23,7 +23,8 @@ protected:
     Game::GameView* LoseMatch() {
         Game::GameView* view = Start(Level);
         Lose(*view);
-        app->OnMatchEnded(-1, view->World()->Time);
+        // The view reports the end itself, a moment after the last cell fell.
+        for (int i = 0; i < 600 && !app->HasModal(); ++i) Frame();
         return view;
     }
     static void UseUpReviveAds() {

@@ -82,7 +82,7 @@ TEST_F(PostProcessTest, DrawsTheWorldInHighDynamicRange) {
     Frame([](VectorMesh& m) { m.Circle(0, 0, 20, White, 2); });
     ASSERT_TRUE(post->Available()) << post->Error();
     ASSERT_NE(post->Hdr(), nullptr);
-    EXPECT_EQ(post->Hdr()->Format(), Platform::TextureFormat::RGBA16F);
+    EXPECT_EQ(post->Hdr()->Format(), Platform::TextureFormat::R11G11B10F);
     EXPECT_EQ(post->Hdr()->Width(), W);
     EXPECT_EQ(post->LevelCount(), 5);  // a quarter of the screen, 64x36, down to 4x2
 }
@@ -91,7 +91,8 @@ TEST_F(PostProcessTest, OnlyColoursAboveOneBloom) {
     Image plain = Frame([](VectorMesh& m) { m.Circle(0, 0, 20, White, 0); });
     ASSERT_TRUE(post->Available()) << post->Error();
     Image boosted = Frame([](VectorMesh& m) { m.Circle(0, 0, 20, White, 2); });
-    EXPECT_EQ(plain.At(W / 2, H / 2).R, 255);
+    // The packed scene keeps 6 bits of mantissa, so a core just short of white may lose a level.
+    EXPECT_NEAR(plain.At(W / 2, H / 2).R, 255, 2);
     EXPECT_EQ(boosted.At(W / 2, H / 2).R, 255);
     for (int dx : {26, 32, 40}) {
         EXPECT_LE(plain.At(W / 2 + dx, H / 2).R, 1) << "an ordinary white shape stays crisp, dx " << dx;
@@ -174,7 +175,9 @@ TEST_F(PostProcessTest, VignetteDarkensTheEdgesTowardsDeepBlue) {
     EXPECT_GT(edge.R, corner.R);
 }
 
-// The vignette is worked out on a grid and interpolated: it must still follow its curve.
+// The vignette is worked out on a grid and interpolated: it must still follow its curve, within
+// the grid's error and the packed scene's (its grey is stored a little low: 6 and 5 bits of
+// mantissa, and this driver rounds down).
 TEST_F(PostProcessTest, VignetteFollowsItsCurveEverywhere) {
     Image image = Frame([](VectorMesh& m) { m.Rect(-W, -H, 2 * W, 2 * H, 0xFFC0C0C0u, 0); });
     const auto& v = post->Profile.Vignette;
@@ -185,10 +188,47 @@ TEST_F(PostProcessTest, VignetteFollowsItsCurveEverywhere) {
             const float keep = std::pow(std::clamp(1 - du * du - dv * dv, 0.0f, 1.0f), v.Smoothness * 5);
             const Image::Pixel p = image.At(x, y);
             const float grey = 192.0f;
-            EXPECT_NEAR(p.R, grey * (v.Color.X + (1 - v.Color.X) * keep), 2) << x << ", " << y;
-            EXPECT_NEAR(p.B, grey * (v.Color.Z + (1 - v.Color.Z) * keep), 2) << x << ", " << y;
+            EXPECT_NEAR(p.R, grey * (v.Color.X + (1 - v.Color.X) * keep), 3) << x << ", " << y;
+            EXPECT_NEAR(p.B, grey * (v.Color.Z + (1 - v.Color.Z) * keep), 3) << x << ", " << y;
         }
     }
+}
+
+// The packed scene against half floats, on shapes of every kind the field draws: solid, boosted,
+// translucent layers over each other and a soft gradient. Off by a level here and there, by a few
+// in bright blues, and no darker or lighter on the whole.
+TEST_F(PostProcessTest, PackedSceneDrawsWhatHalfFloatsDraw) {
+    const auto draw = [](VectorMesh& m) {
+        m.Rect(-W, -H, 2 * W, 2 * H, 0xFF1A2433u, 0);
+        m.SoftCircle(-60, 0, 50, 0xFFE0F0FFu, 0x00305080u, 0);
+        for (int i = 0; i < 5; ++i) m.Circle(-20 + 12.0f * i, 10, 30, 0x604080FFu, 0);
+        m.Circle(60, -20, 14, White, 2);
+        m.GlowLine(-100, -50, 100, -40, 4, 0xFFFFCC66u, 1);
+        m.Ring(80, 30, 25, 3, 0xFF5533FFu, 1.5f);
+    };
+    const Image packed = Frame(draw);
+    ASSERT_TRUE(post->Available()) << post->Error();
+    ASSERT_EQ(post->Hdr()->Format(), Platform::TextureFormat::R11G11B10F);
+
+    Platform::Scene other;
+    PostProcess* halfFloat = PostProcess::Setup(other);
+    halfFloat->SceneFormat = Platform::TextureFormat::RGBA16F;
+    std::swap(post, halfFloat);
+    const Image reference = Frame(draw);
+    std::swap(post, halfFloat);
+    ASSERT_EQ(halfFloat->Hdr()->Format(), Platform::TextureFormat::RGBA16F);
+
+    int worst = 0;
+    double drift = 0;
+    for (size_t i = 0; i < packed.Rgba.size(); ++i) {
+        if (i % 4 == 3) continue;
+        const int d = packed.Rgba[i] - reference.Rgba[i];
+        worst = std::max(worst, std::abs(d));
+        drift += d;
+    }
+    drift /= static_cast<double>(packed.Rgba.size()) * 3 / 4;
+    EXPECT_LE(worst, 6) << "one step of blue's 5-bit mantissa near white is 4 levels";
+    EXPECT_NEAR(drift, 0, 0.5) << "mean difference in levels";
 }
 
 // What the chain reads and writes on a phone-sized screen: the scene twice (extracting its
@@ -202,7 +242,7 @@ TEST_F(PostProcessTest, ChainTrafficAtPhoneSize) {
     post->End();
     ASSERT_TRUE(post->Available()) << post->Error();
     const PostProcess::Traffic& t = post->LastTraffic();
-    const int64_t scene = int64_t{BigW} * BigH * 8;
+    const int64_t scene = int64_t{BigW} * BigH * 4;
     const int64_t window = int64_t{BigW} * BigH * 4;
     EXPECT_EQ(post->LevelCount(), 7);  // 600x270 down to 9x4
     EXPECT_EQ(t.Passes, 1 + 6 + 5 + 1 + 1);
