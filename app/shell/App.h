@@ -17,6 +17,7 @@
 #include "game/draw/Theme.h"
 #include "game/draw/VectorMesh.h"
 #include "game/progress/Ads.h"
+#include "game/progress/SaveData.h"
 #include "platform/Vector.h"
 #include "ui/Anim.h"
 #include "ui/DesignUI.h"
@@ -71,6 +72,9 @@ public:
         bool Spent = false;
         // The local date ("yyyy-MM-dd") a challenge attempt was counted on; empty: today.
         std::string Day;
+        // A bounty match's card as it was at the start (its attempt's day is in Day); its state
+        // turns to 2 when the match met its condition after the day's cards were drawn anew.
+        Game::BountyCard Card;
     };
 
     struct Section {
@@ -242,6 +246,16 @@ public:
     void BindHeaderEntries(const Screen& s);
     // A challenge match of today: it remembers the day on which its attempt is counted.
     static Match DailyMatch();
+
+    // --- Bounty board (AppBounty.cpp) ---
+    void ShowBounty();
+    // The dialog that pays a completed card; it refuses a card that has nothing left to pay.
+    void ShowBountyDone(int idx);
+    void StartBounty(int idx);
+    // Marks the running bounty match's card met when the finished match meets its condition: the
+    // card that was played, even when the day's cards were drawn anew since it started.
+    bool CompleteBounty();
+    static std::string BountyIcon(int tier);
 
     // --- Shared utilities (AppUtil.cpp) ---
     static Platform::Node* FindPrefix(const Screen& s, std::string_view prefix);
