@@ -47,5 +47,6 @@ std::vector<ShotState> ResultStates();
 std::vector<ShotState> StaminaStates();
 std::vector<ShotState> AdStates();
 std::vector<ShotState> ChallengeStates();
+std::vector<ShotState> CraftStates();
 
 }  // namespace Ovalisk::Game::Tour
