@@ -213,6 +213,9 @@ TEST_F(AppCraftTest, UseNowEquipsTheSkinForMatchesAndTheMenu) {
     EXPECT_FALSE(app->HasModal() && Top() == "crafted");
     EXPECT_TRUE(Toasting("已装备「暗黑紫」"));
     EXPECT_EQ(app->ScreenName(), "craft");
+    app->ShowMenu();
+    Seconds(1);
+    EXPECT_EQ(app->ScreenName(), "menu");
 }
 
 TEST_F(AppCraftTest, LaterLeavesTheSkinAsItWasAndShowsItOwned) {
