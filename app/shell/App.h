@@ -257,6 +257,12 @@ public:
     bool CompleteBounty();
     static std::string BountyIcon(int tier);
 
+    // --- Crafting (AppCraft.cpp) ---
+    // Opens the craft screen on that skin; an id that cannot be crafted selects the featured skin.
+    void ShowCraft(const std::string& select);
+    // The celebration of a skin just crafted.
+    void ShowCrafted(const std::string& id);
+
     // --- Shared utilities (AppUtil.cpp) ---
     static Platform::Node* FindPrefix(const Screen& s, std::string_view prefix);
     static Platform::Node* FindStart(const Screen& s, std::string_view prefix) { return FindPrefix(s, prefix); }

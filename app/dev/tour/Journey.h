@@ -59,6 +59,8 @@ void LoseAndRetry(ShellHarness& h, Journey& j);
 void StaminaRunsOut(ShellHarness& h, Journey& j);
 // An item ad on the preparation screen, watched to the end, and the item in the save.
 void ItemAd(ShellHarness& h, Journey& j);
+// Shards seeded, the craft screen's stepper and craft button tapped, the new skin worn.
+void Crafting(ShellHarness& h, Journey& j);
 void Leave(ShellHarness& h, Journey& j);
 
 }  // namespace Ovalisk::Game::Tour

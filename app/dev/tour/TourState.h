@@ -48,5 +48,6 @@ std::vector<ShotState> StaminaStates();
 std::vector<ShotState> AdStates();
 std::vector<ShotState> ChallengeStates();
 std::vector<ShotState> BountyStates();
+std::vector<ShotState> CraftStates();
 
 }  // namespace Ovalisk::Game::Tour
