@@ -17,6 +17,7 @@
 #include "game/draw/Theme.h"
 #include "game/draw/VectorMesh.h"
 #include "game/progress/Ads.h"
+#include "game/progress/Product.h"
 #include "game/progress/SaveData.h"
 #include "platform/Vector.h"
 #include "ui/Anim.h"
@@ -262,6 +263,35 @@ public:
     void ShowCraft(const std::string& select);
     // The celebration of a skin just crafted.
     void ShowCrafted(const std::string& id);
+
+    // --- Shop (AppShop.cpp: skins; AppShopItems.cpp: the items and coin tabs) ---
+    void ShowShop(int tab = 0);
+    void ShowShopItems();
+    void ShowShopCoins();
+    void BindShopTabs(const Screen& s, int current);
+    void BindItemCard(const Screen& s, Platform::Node* card, int id);
+    void BindFreeCoins(Platform::Node* card);
+    void BuildSkinPreview(Platform::Node* card, const Game::Theme::Skin& skin);
+    // The card's first direct child named "Note" or "Owned", as a text.
+    static Platform::UIText* FindNote(Platform::Node* card);
+
+    // --- Purchases (AppPurchase.cpp: coins, packs, product dialogs) ---
+    // skin < 0: how to get coins; else the shortfall for that skin of the catalogue.
+    void ShowCoins(int skin);
+    // Flashes the screen's coin chip red: the player lacks coins.
+    void FlashCoins(const Screen& s);
+    void ShowPack(const Game::Product& p, Action after = {});
+    void ShowPurchased(const Game::Product& p, Action after = {});
+    // Makes `btn` of the dialog `m` buy `p`: on success `m` closes and the celebration opens.
+    void Buy(const Screen& m, const std::string& btn, const Game::Product& p, Action after = {});
+    void ShowVariant(const std::string& variant, std::function<void(const Screen&, Platform::Node*)> bind);
+    void ShowMonthCard();
+    void ShowNoAds();
+    void ShowFirstCharge();
+
+    // --- Settings and progress reset (AppSettings.cpp) ---
+    void ShowSettings();
+    void ShowReset();
 
     // --- Shared utilities (AppUtil.cpp) ---
     static Platform::Node* FindPrefix(const Screen& s, std::string_view prefix);
