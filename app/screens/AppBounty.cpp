@@ -146,7 +146,7 @@ void Tint(Node* card, int tier) {
 }
 
 // The week's featured skin: its name on one line, the progress right after it.
-void BindBanner(const DesignUI::Screen& s) {
+void BindBanner(App& app, const DesignUI::Screen& s) {
     using Screen = DesignUI::Screen;
     Node* banner = s.Find("Weekly Banner · 本周悬赏外观");
     if (!banner) return;
@@ -168,8 +168,7 @@ void BindBanner(const DesignUI::Screen& s) {
         if (UIRect* d = UIRect::Of(descNode))
             d->AnchoredPosition.X = left + rect->Size().X + DescGap + d->Size().X * d->Pivot.X;
     }
-    // The craft screen is not part of the game yet: the button stays drawn and does nothing.
-    DesignButton::Make(Screen::FindIn(banner, "Btn · 去合成"), nullptr);
+    DesignButton::Make(Screen::FindIn(banner, "Btn · 去合成"), [&app, id = f.Id] { app.ShowCraft(id); });
 }
 
 App::AdOffer RefreshOffer(App& app, int idx, int tier) {
@@ -318,7 +317,7 @@ void App::ShowBounty() {
     SetBack([this] { ShowMenu(); });
     DesignButton::Make(s.Find("Btn · 返回"), [this] { ShowMenu(); });
     BindTopChips(s);
-    BindBanner(s);
+    BindBanner(*this, s);
     BindCards(*this, s);
     UIText* sub = Screen::TextOf(Screen::FindIn(s.Find("Header"), "Sub"));
     if (sub) sub->SetText(SubLine());
@@ -340,9 +339,6 @@ void App::StartBounty(int idx) {
     Match m;
     m.Mode = Match::BountyMode;
     m.BountyIdx = idx;
-    // The attempt is counted on today's card; the match keeps that card to the end.
-    m.Day = Game::Meta::Today();
-    if (const std::optional<BountyCard> held = HeldCard(idx)) m.Card = *held;
     BeginMatch(std::move(m));
 }
 

@@ -443,7 +443,7 @@ void App::BindActivityCards(const Screen& s) {
         if (!card) return;
         if (open) {
             fill(card);
-            if (target) DesignButton::Make(card, target);
+            DesignButton::Make(card, std::move(target));
             return;
         }
         Node* look = lockedCard(card);
@@ -473,8 +473,6 @@ void App::BindActivityCards(const Screen& s) {
         },
         [this] { ShowChallenge(); });
 
-    // The bounty board opens from here once it is part of the game; until then the open card
-    // only tells how the day's cards stand.
     bind(
         "Entry · 赏金任务", Game::Bounty::Unlocked(), Game::Bounty::UnlockLevel,
         [](Node* card) {
@@ -486,7 +484,7 @@ void App::BindActivityCards(const Screen& s) {
             SetActive(badge, claimable > 0);
             if (claimable > 0) Screen::SetTextIn(badge, "T", Num(claimable));
         },
-        nullptr);
+        [this] { ShowBounty(); });
 }
 
 }  // namespace Ovalisk::UI

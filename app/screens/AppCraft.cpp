@@ -206,7 +206,7 @@ void BindSource(App& app, const App::Screen& s, const char* source, bool (*unloc
     DesignButton::Make(button, [&app, unlocked, level, feature, go] {
         if (!unlocked()) {
             app.Toast("通关第 " + Num(level) + " 关解锁" + feature);
-        } else if (go) {
+        } else {
             go();
         }
     });
@@ -338,9 +338,8 @@ void App::ShowCraft(const std::string& select) {
         }
     });
 
-    // The bounty board is not part of the game yet: its "前往" only tells when it opens.
     BindSource(*this, s, "Source · 赏金任务", &Game::Bounty::Unlocked, Game::Bounty::UnlockLevel, "赏金任务",
-               nullptr);
+               [this] { ShowBounty(); });
     BindSource(*this, s, "Source · 每日挑战打卡", &Game::Challenge::Unlocked, Game::Challenge::UnlockLevel,
                "每日挑战", [this] { ShowChallenge(); });
     Screen::SetTextIn(s.Find("Source · 每日挑战打卡"), "Desc", "连续打卡第 7 天：5 万能碎片");

@@ -26,7 +26,7 @@ void App::BindHeaderEntries(const Screen& s) {
                 Anim::Shake(entry, 8, 0.3f);
                 Toast(locked);
             });
-        } else if (target) {
+        } else {
             DesignButton::Make(entry, std::move(target));
         }
     };
@@ -34,7 +34,6 @@ void App::BindHeaderEntries(const Screen& s) {
          "通关第 " + std::to_string(Game::Challenge::UnlockLevel) + " 关解锁每日挑战",
          [this] { ShowChallenge(); });
 
-    // The bounty board opens from here once it is part of the game.
     Node* bounty = s.Find("Entry · 赏金任务");
     const bool bountyOpen = Game::Bounty::Unlocked();
     const int claimable = bountyOpen ? Game::Bounty::Claimable() : 0;
@@ -42,7 +41,7 @@ void App::BindHeaderEntries(const Screen& s) {
     SetActive(badge, claimable > 0);
     if (claimable > 0) Screen::SetTextIn(badge, "T", std::to_string(claimable));
     bind(bounty, bountyOpen, "通关第 " + std::to_string(Game::Bounty::UnlockLevel) + " 关解锁赏金任务",
-         nullptr);
+         [this] { ShowBounty(); });
 }
 
 }  // namespace Ovalisk::UI

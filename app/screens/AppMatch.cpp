@@ -68,9 +68,13 @@ void App::BeginMatch(Match m) {
     if (m.Mode == Match::BountyMode) {
         if (!Game::Bounty::TryStart(m.BountyIdx)) {
             Toast("这张赏金令的尝试次数用完了");
+            ShowBounty();
             return;
         }
-        m.Level = Game::Bounty::Cards()[static_cast<size_t>(m.BountyIdx)].level;
+        // The attempt is counted on today's card; the match keeps that card to the end.
+        m.Day = Game::Meta::Today();
+        m.Card = Game::Bounty::Cards()[static_cast<size_t>(m.BountyIdx)];
+        m.Level = m.Card.level;
         m.Def = Core::Levels::All()[static_cast<size_t>(m.Level)];
     } else if (m.Mode == Match::Daily) {
         if (!Game::Challenge::TryStart()) {

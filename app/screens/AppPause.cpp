@@ -58,8 +58,16 @@ void App::ShowPause() {
     BindToggles(s, {"Toggle Card / 音效", "Toggle Card / 音乐", "Toggle Card / 震动"});
 
     DesignButton::Make(s.Find("继续"), resume);
-    // A daily challenge goes back to its screen, where a new attempt is started; the bounty
-    // cards' routes are bound with the bounty board.
+    // A daily challenge goes back to its screen, where a new attempt is started; a bounty match
+    // starts its card again (another attempt) or goes back to the board.
+    if (mode == Match::BountyMode) {
+        DesignButton::Make(s.Find("重新开始"), [this, idx = _match->BountyIdx] { StartBounty(idx); });
+        DesignButton::Make(s.Find("返回菜单"), [this] {
+            Game::Stamina::Forfeit();
+            ShowBounty();
+        });
+        return;
+    }
     if (mode == Match::Daily) {
         DesignButton::Make(s.Find("重新开始"), [this] { ShowChallenge(); });
         DesignButton::Make(s.Find("返回菜单"), [this] {

@@ -249,6 +249,8 @@ void BindWinButtons(App& app, const DesignUI::Screen& s, const Ending& e, const 
     DesignButton::Make(s.Find("菜单"), menu);
     if (e.Bounty) {
         DesignUI::Screen::SetTextIn(next, "Label", "返回赏金");
+        DesignButton::Make(next, [&app] { app.ShowBounty(); });
+        DesignButton::Make(replay, [&app, idx = e.BountyIdx] { app.StartBounty(idx); });
         return;
     }
     DesignButton::Make(next, [&app, level] {
@@ -264,17 +266,16 @@ void OpenWin(App& app, const Ending& e, float time, Game::GameView* view, const 
     const bool inTime = time <= e.Def->Par && !e.Aid;
     const bool noLoss = view && !view->PlayerLostCell();
     const Game::WinResult result = Game::Save::RecordWin(e.Level, noLoss, inTime, time);
-    bool completed = false;
-    if (e.Bounty && view && view->World()) {
-        completed =
-            Game::Bounty::Complete(e.BountyIdx, Game::BountyView{*view->World(), view->PlayerLostCell()});
-    } else if (!e.Bounty && Game::Stamina::RefundIfSpent()) {
-        Anim::Delay(app.ModalLayer(), RefundToastDelay, [&app] { app.Toast("培养液已返还 +1"); });
+    if (e.Bounty && app.CompleteBounty()) {
+        app.ShowBountyDone(e.BountyIdx);
+        return;
     }
+    if (!e.Bounty && Game::Stamina::RefundIfSpent())
+        Anim::Delay(app.ModalLayer(), RefundToastDelay, [&app] { app.Toast("培养液已返还 +1"); });
     DesignUI::Screen s = app.OpenModal("win2", ResultParts, menu, "Result Column");
     if (!s.Root) return;
     BloomIn(s);
-    s.SetText("Sub", std::string(e.Bounty && !completed ? "赏金条件未达成 · " : "菌落已全面占领 · ") +
+    s.SetText("Sub", std::string(e.Bounty ? "赏金条件未达成 · " : "菌落已全面占领 · ") +
                          App::Two(e.Level + 1) + " " + e.Def->Name);
     ShowGoals(s, e, time, result);
     s.SetText("V", App::Clock(time));
@@ -306,6 +307,12 @@ void BindLossButtons(App& app, const DesignUI::Screen& s, const Ending& e, const
     const bool known = e.BountyIdx >= 0 && e.BountyIdx < static_cast<int>(cards.size());
     const int left = known ? Game::Bounty::MaxTries - cards[static_cast<size_t>(e.BountyIdx)].tries : 0;
     DesignUI::Screen::SetTextIn(retry, "Label", left > 0 ? "再试一次" : "返回赏金");
+    DesignButton::Make(retry, [&app, left, idx = e.BountyIdx] {
+        if (left > 0)
+            app.StartBounty(idx);
+        else
+            app.ShowBounty();
+    });
 }
 
 void OpenLoss(App& app, const Ending& e, float time, Game::GameView* view, const App::Action& menu) {
@@ -367,7 +374,10 @@ void App::ShowResult(bool win, float time) {
     SetBack(nullptr);
     const int chapter = Core::Chapters::Of(e.Level).Index;
     Action menu = [this, bounty = e.Bounty, chapter] {
-        if (!bounty) ShowLevels(chapter);
+        if (bounty)
+            ShowBounty();
+        else
+            ShowLevels(chapter);
     };
     if (win)
         OpenWin(*this, e, time, View(), menu);

@@ -194,14 +194,17 @@ void BindExits(App& app, Panel* panel) {
         RefreshPanel(app, panel);
     });
 
-    // The modes that cost no stamina: the daily challenge, or the bounty board once that is part
-    // of the game, or the hint for a player who has neither yet.
+    // The modes that cost no stamina: the daily challenge, else the bounty board, else the hint
+    // for a player who has neither yet.
     DesignButton::Make(s.Find("Btn · 去看看"), [&app, panel] {
         if (Game::Challenge::Unlocked()) {
             app.CloseModal(panel->S, [&app] { app.ShowChallenge(); });
             return;
         }
-        if (Game::Bounty::Unlocked()) return;
+        if (Game::Bounty::Unlocked()) {
+            app.CloseModal(panel->S, [&app] { app.ShowBounty(); });
+            return;
+        }
         app.CloseModal(panel->S, [&app] {
             app.Toast("通关第 " + std::to_string(Game::Bounty::UnlockLevel) + " 关解锁赏金任务");
         });

@@ -360,7 +360,10 @@ TEST_F(AppChallengeTest, HeaderEntriesAreHalfTransparentAndExplainThemselvesWhil
         EXPECT_FALSE(DesignUI::Screen::FindIn(bounty, "Badge")->ActiveSelf()) << "no card to claim";
         ASSERT_TRUE(Tap(bounty));
         EXPECT_EQ(Toasting("通关第 6 关解锁赏金任务"), !c.Bounty);
-        EXPECT_EQ(app->ScreenName(), "levels");
+        EXPECT_EQ(app->ScreenName(), c.Bounty ? "bounty" : "levels");
+        app->ShowLevels(0);
+        Seconds(0.6f);
+        daily = OnScreen("Entry · 每日挑战");
         ASSERT_TRUE(Tap(daily));
         if (c.Challenge) {
             EXPECT_EQ(app->ScreenName(), "daily");

@@ -178,10 +178,9 @@ TEST_F(BountyResultTest, AWinRecordsTheLevelWhetherOrNotTheConditionWasMet) {
     struct Case {
         bool LoseACell;
         bool Met;
-        const char* Sub;
+        const char* Design;
     };
-    for (const Case c :
-         {Case{true, false, "赏金条件未达成 · 06 "}, Case{false, true, "菌落已全面占领 · 06 "}}) {
+    for (const Case c : {Case{true, false, "win2"}, Case{false, true, "bountydone"}}) {
         Game::Save::Data().bestTimes.assign(11, 0);
         Game::GameView* view = StartBounty();
         ASSERT_NE(view, nullptr);
@@ -193,8 +192,10 @@ TEST_F(BountyResultTest, AWinRecordsTheLevelWhetherOrNotTheConditionWasMet) {
         app->ShowResult(true, time);
         EXPECT_FLOAT_EQ(Game::Save::Data().BestTime(Level), time) << c.Met;
         EXPECT_EQ(Game::Bounty::Cards()[0].state == 2, c.Met);
-        ASSERT_EQ(Showing(), "win2");
-        EXPECT_TRUE(TextIn(Top().Root, "Sub").starts_with(c.Sub)) << TextIn(Top().Root, "Sub");
+        ASSERT_EQ(Showing(), c.Design);
+        if (!c.Met) {
+            EXPECT_TRUE(TextIn(Top().Root, "Sub").starts_with("赏金条件未达成 · 06 ")) << TextIn(Top().Root, "Sub");
+        }
     }
     EXPECT_EQ(Game::Save::Data().StarsOf(Level), 2) << "the win without a lost cell earned its star";
 }
@@ -207,6 +208,40 @@ TEST_F(BountyResultTest, ALossCountsTowardsTheLevelsLosingStreak) {
     EXPECT_EQ(Game::Save::Data().lossStreak, 1);
     EXPECT_EQ(TextIn(Top().Find("Btn · 再来一次"), "Label"), "再试一次");
     EXPECT_FALSE(Top().Find("下一关 · 未解锁")->GetComponent<DesignButton>()->Interactable());
+}
+
+// Every way out of a bounty match's result leads back to the card or its board, never to the
+// level map; a retry is another attempt at the card while it has attempts left.
+TEST_F(BountyResultTest, TheResultButtonsLeadBackToTheBountyCard) {
+    struct Case {
+        bool Win;
+        const char* Button;
+        int TriesBefore;
+        const char* Screen;  // "hud": the card started again
+    };
+    for (const Case c : {Case{true, "重玩", 1, "hud"}, Case{true, "下一关", 1, "bounty"},
+                         Case{true, "菜单", 1, "bounty"}, Case{false, "Btn · 再来一次", 1, "hud"},
+                         Case{false, "Btn · 再来一次", Game::Bounty::MaxTries, "bounty"},
+                         Case{false, "菜单", 1, "bounty"}}) {
+        SCOPED_TRACE(std::string(c.Win ? "win " : "loss ") + c.Button + " after " + std::to_string(c.TriesBefore));
+        Game::Save::Data().bounties[0].tries = c.TriesBefore - 1;
+        Game::Save::Data().bounties[0].state = 0;
+        Game::GameView* view = StartBounty();
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(Game::Bounty::Cards()[0].tries, c.TriesBefore);
+        // A win that lost a cell misses the card's condition and shows the ordinary win dialog.
+        if (c.Win) {
+            Overrun(*view, false);
+            view->World()->Revive(*view->LastLost(), Core::Fac::Player, 30, 0);
+        }
+        app->ShowResult(c.Win, 40);
+        ASSERT_EQ(Showing(), c.Win ? "win2" : "lose");
+        Click(Top().Find(c.Button));
+        Seconds(0.6f);
+        EXPECT_EQ(app->ScreenName(), c.Screen);
+        const int tries = Game::Bounty::Cards()[0].tries;
+        EXPECT_EQ(tries, std::string(c.Screen) == "hud" ? c.TriesBefore + 1 : c.TriesBefore);
+    }
 }
 
 TEST_F(ResultTest, DoubledCoinsArePaidOnce) {
