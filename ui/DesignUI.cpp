@@ -99,6 +99,7 @@ DesignUI::Screen DesignUI::Build(const std::string& screen, Platform::Node* pare
         result.Root->AddComponent<Platform::UICanvasGroup>()->Alpha = 1;
     }
     HideScreenWhileCapturing(result.Root);
+    if (OnBuilt) OnBuilt(screen);
     return result;
 }
 

@@ -138,6 +138,8 @@ public:
     // below a node, and the name looked for). Screens tolerate missing nodes; the developer tours
     // and tests set this to make a name missing from a design an error.
     static inline std::function<void(std::string_view where, std::string_view name)> OnMissingNode;
+    // Hears every design built; the picture tour checks that it showed each design of the game.
+    static inline std::function<void(std::string_view screen)> OnBuilt;
 
     static constexpr const char* LiveBackdropScreens[] = {"hud", "tut1", "tut3"};
     static bool IsLiveBackdropScreen(std::string_view screen);

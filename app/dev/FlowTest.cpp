@@ -31,6 +31,8 @@ int FlowTest::Run(const std::filesystem::path& logPath, std::string& error) {
         Tour::WinAndGoOn(harness, journey);
         Tour::PauseByBackKey(harness, journey);
         Tour::LoseAndRetry(harness, journey);
+        Tour::DailyChallenge(harness, journey);
+        Tour::BountyWon(harness, journey);
         Tour::Crafting(harness, journey);
         Tour::Leave(harness, journey);
         for (const std::string& m : harness.Missing()) journey.Check("design node present: " + m, false);

@@ -1,10 +1,13 @@
 #include "app/dev/MetaShots.h"
 
 #include <cstdio>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "app/dev/ShellHarness.h"
 #include "app/dev/tour/TourState.h"
+#include "ui/UiShots.h"
 
 namespace Ovalisk::Game {
 
@@ -12,12 +15,22 @@ namespace {
 
 std::vector<Tour::ShotState> States() {
     std::vector<Tour::ShotState> all;
-    for (auto part : {Tour::HomeStates, Tour::HudStates, Tour::ItemBarStates, Tour::ResultStates, Tour::AdStates,
+    for (auto part : {Tour::HomeStates, Tour::HudStates, Tour::TutorialStates, Tour::ItemBarStates, Tour::ResultStates, Tour::AdStates,
                       Tour::StaminaStates, Tour::ChallengeStates, Tour::BountyStates, Tour::CraftStates}) {
         std::vector<Tour::ShotState> states = part();
         all.insert(all.end(), states.begin(), states.end());
     }
     return all;
+}
+
+// The game's designs the tour never built, each after a space; the toolkit's samples are no
+// screen of the game.
+std::string Unshown(const std::set<std::string>& built) {
+    std::string unshown;
+    for (const std::string& design : UI::UiShots::AllDesigns()) {
+        if (!design.starts_with("sample_") && !built.contains(design)) unshown += " " + design;
+    }
+    return unshown;
 }
 
 }  // namespace
@@ -40,6 +53,10 @@ int MetaShots::Run(const std::filesystem::path& dir, std::string& error) {
             error = std::string(state.Name) + ": " + harness.GetBoot().DrawError();
             return 1;
         }
+    }
+    if (std::string unshown = Unshown(harness.Built()); !unshown.empty()) {
+        error = "designs no state shows:" + unshown;
+        return 1;
     }
     if (!harness.Missing().empty()) {
         error = "design nodes missing:";

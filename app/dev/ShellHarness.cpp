@@ -34,12 +34,14 @@ ShellHarness::ShellHarness() {
     UI::DesignUI::OnMissingNode = [this](std::string_view where, std::string_view name) {
         _missing.push_back(std::string(where) + ": " + std::string(name));
     };
+    UI::DesignUI::OnBuilt = [this](std::string_view screen) { _built.emplace(screen); };
     UI::App::OnQuit = [this] { _quitAsked = true; };
 }
 
 ShellHarness::~ShellHarness() {
     Stop();
     UI::DesignUI::OnMissingNode = nullptr;
+    UI::DesignUI::OnBuilt = nullptr;
     UI::App::OnQuit = nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,8 @@ public:
     // A press at `from`, a move to `to` over `frames` frames and a release there (window pixels,
     // y down), then a few frames to settle.
     void Drag(Platform::Vec2 from, Platform::Vec2 to, int frames = 12);
+    // While on, only every fourth frame is drawn: for the long matches the bots play.
+    void FastForward(bool on) { _boot->DrawEvery = on ? FastDrawEvery : 1; }
     void PressBack();
     void SendToBackground();
     // Draws one more frame and writes it to `file`.
@@ -62,15 +65,20 @@ public:
     Boot& GetBoot() { return *_boot; }
     // Lookups of design nodes that found nothing, as "where: name".
     const std::vector<std::string>& Missing() const { return _missing; }
+    // The designs built since the harness started.
+    const std::set<std::string>& Built() const { return _built; }
     bool QuitAsked() const { return _quitAsked; }
     void ClearQuit() { _quitAsked = false; }
 
 private:
+    static constexpr int FastDrawEvery = 4;
+
     void Push(uint32_t type, float x, float y);
 
     std::unique_ptr<Boot> _boot;
     double _now = 0;
     std::vector<std::string> _missing;
+    std::set<std::string> _built;
     bool _quitAsked = false;
 };
 

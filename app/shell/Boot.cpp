@@ -90,6 +90,8 @@ void Boot::Update(float dt) {
 }
 
 void Boot::Render() {
+    if (DrawEvery > 1 && ++_undrawn < DrawEvery) return;
+    _undrawn = 0;
     Platform::Window& window = _stage->GetWindow();
     RenderTo(window.DrawableWidth(), window.DrawableHeight());
     if (AfterRender) AfterRender(window.DrawableWidth(), window.DrawableHeight());

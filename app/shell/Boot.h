@@ -55,6 +55,9 @@ public:
     void RenderTo(int width, int height);
     // Runs after each frame's drawing, before it is shown (the tours read the picture here).
     std::function<void(int width, int height)> AfterRender;
+    // Draws only every n-th frame while everything else runs every frame: the developer tours
+    // fast-forward through long matches with it. 1 draws every frame.
+    int DrawEvery = 1;
     // The first drawing error of the frame pipeline (a shader that did not build), or empty.
     const std::string& DrawError() const { return _drawError; }
 
@@ -68,6 +71,7 @@ private:
     Platform::UICanvas* _canvas = nullptr;
     UI::App* _app = nullptr;
     std::string _drawError;
+    int _undrawn = 0;
 };
 
 }  // namespace Ovalisk::Game

@@ -70,6 +70,15 @@ std::vector<ShotState> ChallengeStates() {
              h.Frames(110);
              return ok;
          }, "dailyresult"},
+        {"challenge_result_below_best", [](ShellHarness& h) {
+             // Won again today, without beating the morning's score.
+             Save::Data().challengeBest = 99999;
+             const bool ok = h.Tap(OnTop(h, "Btn · 再挑战"));
+             h.Frames(30);
+             h.Shell().ShowChallengeResult(true, 150);
+             h.Frames(110);
+             return ok;
+         }, "dailyresult"},
         {"challenge_result_lost", [](ShellHarness& h) {
              const bool ok = h.Tap(OnTop(h, "Btn · 再挑战"));
              h.Frames(30);

@@ -41,6 +41,8 @@ private:
 
 // Leaves the running match through its pause dialog's menu button, for the level map.
 bool LeaveByPause(ShellHarness& h, Journey& j);
+// Plays the player's side of the running match by dragging on the field until it is decided.
+bool PlayToWin(ShellHarness& h);
 
 // The journey's chapters, in the order they are played.
 void FirstLaunch(ShellHarness& h, Journey& j);
@@ -59,6 +61,10 @@ void LoseAndRetry(ShellHarness& h, Journey& j);
 void StaminaRunsOut(ShellHarness& h, Journey& j);
 // An item ad on the preparation screen, watched to the end, and the item in the save.
 void ItemAd(ShellHarness& h, Journey& j);
+// Today's challenge from the menu's card, won by dragging: its score and check-in in the save.
+void DailyChallenge(ShellHarness& h, Journey& j);
+// A bounty card from the menu's card, won with its condition met and claimed once.
+void BountyWon(ShellHarness& h, Journey& j);
 // Shards seeded, the craft screen's stepper and craft button tapped, the new skin worn.
 void Crafting(ShellHarness& h, Journey& j);
 void Leave(ShellHarness& h, Journey& j);

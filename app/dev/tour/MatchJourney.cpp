@@ -28,6 +28,9 @@ using Platform::Vec2;
 
 constexpr int BotPause = 20;
 constexpr int MatchFrames = 60 * 240;
+// What a cell keeps to join an attack it could not make alone: a cell drained to nothing is lost
+// to the first acid rain.
+constexpr float JoinEnergy = 15;
 
 Vec2 ScreenOf(GameView& view, const Core::Cell& c) {
     return view.WorldToScreen(c.X, c.Y);
@@ -41,12 +44,21 @@ bool Attacking(const Core::World& w, const Core::Cell& c) {
     return false;
 }
 
-// The nearest cell the player does not own, or none.
-const Core::Cell* NearestOther(const Core::World& w, const Core::Cell& from) {
+// The player's tentacle from `c` into one of the player's own cells, or none.
+const Core::Tentacle* Feeding(const Core::World& w, const Core::Cell& c) {
+    for (const auto& t : w.Tentacles) {
+        if (t->Src == &c && t->Faction == Core::Fac::Player && t->Dst->Faction == Core::Fac::Player) return t;
+    }
+    return nullptr;
+}
+
+// The nearest cell the player does not own and `from` can take: one with clearly less energy.
+const Core::Cell* NearestBeatable(const Core::World& w, const Core::Cell& from) {
+    constexpr float Margin = 8;
     const Core::Cell* best = nullptr;
     float bestD = 0;
     for (const Core::Cell& c : w.Cells) {
-        if (c.Faction == Core::Fac::Player) continue;
+        if (c.Faction == Core::Fac::Player || c.Energy + Margin >= from.Energy) continue;
         const float d = std::hypot(c.X - from.X, c.Y - from.Y);
         if (!best || d < bestD) {
             best = &c;
@@ -56,25 +68,17 @@ const Core::Cell* NearestOther(const Core::World& w, const Core::Cell& from) {
     return best;
 }
 
+// The player's cells hold more than twice what all the others hold: together they take any cell,
+// even one that no cell of theirs could take alone.
+bool Leading(const Core::World& w) {
+    float own = 0, others = 0;
+    for (const Core::Cell& c : w.Cells) (c.Faction == Core::Fac::Player ? own : others) += c.Energy;
+    return own > 2 * others;
+}
+
 bool MatchOver(ShellHarness& h) {
     GameView* view = h.Shell().View();
     return !view || view->Ended();
-}
-
-// Plays the player's side by dragging on the field, as a player would: every idle own cell sends a
-// tentacle to the nearest cell it does not own. Returns when the match is decided.
-bool PlayToWin(ShellHarness& h) {
-    for (int frame = 0; frame < MatchFrames && !MatchOver(h); frame += BotPause) {
-        GameView* view = h.Shell().View();
-        const Core::World& w = *view->World();
-        for (size_t i = 0; i < w.Cells.size() && !MatchOver(h); ++i) {
-            const Core::Cell& c = w.Cells[i];
-            if (c.Faction != Core::Fac::Player || c.Energy < 12 || Attacking(w, c)) continue;
-            if (const Core::Cell* to = NearestOther(w, c)) h.Drag(ScreenOf(*view, c), ScreenOf(*view, *to));
-        }
-        h.Frames(BotPause);
-    }
-    return MatchOver(h);
 }
 
 // The strongest cell of the opponents, or none.
@@ -89,6 +93,7 @@ const Core::Cell* StrongestEnemy(const Core::World& w) {
 
 // Throws the player's energy at the opponent's strongest cell until the player has no cell left.
 bool PlayToLose(ShellHarness& h) {
+    h.FastForward(true);
     for (int frame = 0; frame < MatchFrames && !MatchOver(h); frame += BotPause) {
         GameView* view = h.Shell().View();
         const Core::World& w = *view->World();
@@ -100,6 +105,7 @@ bool PlayToLose(ShellHarness& h) {
         }
         h.Frames(BotPause);
     }
+    h.FastForward(false);
     return MatchOver(h);
 }
 
@@ -142,6 +148,31 @@ std::string TextIn(Node* parent, const std::string& name) {
 
 }  // namespace
 
+// As a player would: an idle cell waits until it can take its nearest beatable cell (or, once the
+// player leads, any nearest cell), then attacks it; a link feeding a cell already taken holds the tentacle slot the attack needs, so it is cut
+// first, which also throws what it carries into that cell.
+bool PlayToWin(ShellHarness& h) {
+    h.FastForward(true);
+    for (int frame = 0; frame < MatchFrames && !MatchOver(h); frame += BotPause) {
+        GameView* view = h.Shell().View();
+        const Core::World& w = *view->World();
+        for (size_t i = 0; i < w.Cells.size() && !MatchOver(h); ++i) {
+            const Core::Cell& c = w.Cells[i];
+            if (c.Faction != Core::Fac::Player || Attacking(w, c)) continue;
+            const Core::Cell* target = NearestBeatable(w, c);
+            if (!target && c.Energy >= JoinEnergy && Leading(w)) target = NearestOther(w, c);
+            if (!target) continue;
+            if (const Core::Tentacle* feed = Feeding(w, c))
+                CutAcross(h, ScreenOf(*view, *feed->Src), ScreenOf(*view, *feed->Dst));
+            else
+                h.Drag(ScreenOf(*view, c), ScreenOf(*view, *target));
+        }
+        h.Frames(BotPause);
+    }
+    h.FastForward(false);
+    return MatchOver(h);
+}
+
 void Tutorial(ShellHarness& h, Journey& j) {
     SaveData& d = Save::Data();
     d.tutorialDone = false;
@@ -156,33 +187,13 @@ void Tutorial(ShellHarness& h, Journey& j) {
     j.Check("the lesson freezes the opponent", view && view->AIFrozen());
     Node* tip = OnScreen(h, "Tutorial Tip Row");
     j.Check("the first step shows its tip", tip && tip->ActiveInHierarchy());
-    const Core::World& w = *view->World();
-    const Core::Cell* me = nullptr;
-    for (const Core::Cell& c : w.Cells) {
-        if (!me && c.Faction == Core::Fac::Player) me = &c;
-    }
-    const Core::Cell* target = me ? NearestOther(w, *me) : nullptr;
-    const float clock = w.Time;
-    j.Check("the player's cell and the neutral one exist", me && target);
-    if (!me || !target) return;
-    h.Drag(ScreenOf(*view, *me), ScreenOf(*view, *target), 14);
-    auto showing = [&h](const char* node) {
-        Node* n = OnScreen(h, node);
-        return n && n->ActiveInHierarchy();
-    };
-    j.Check("a link made by dragging moves the lesson to the cut",
-            h.FramesUntil([&] { return showing("Swipe Trail"); }, Journey::LaunchFrames));
+    const std::optional<LessonPair> pair = FindLessonPair(h);
+    const float clock = view ? view->World()->Time : 0;
+    j.Check("the player's cell and the neutral one exist", pair.has_value());
+    if (!pair) return;
+    j.Check("a link made by dragging moves the lesson to the cut", LessonLink(h, *pair));
     j.Check("the match clock stands still during the lesson", view->World()->Time == clock);
-    // Across the middle of the new tentacle.
-    const Vec2 a = ScreenOf(*view, *me);
-    const Vec2 b = ScreenOf(*view, *target);
-    const Vec2 mid = (a + b) * 0.5f;
-    const Vec2 dir = b - a;
-    const float len = std::hypot(dir.X, dir.Y);
-    const Vec2 side = len > 0 ? Vec2{-dir.Y / len, dir.X / len} * 60 : Vec2{0, 60};
-    h.Drag(mid + side, mid - side, 8);
-    j.Check("a cut moves the lesson to the enemy",
-            h.FramesUntil([&] { return OnScreen(h, "Win Callout") != nullptr; }, Journey::LaunchFrames));
+    j.Check("a cut moves the lesson to the enemy", LessonCut(h, *pair));
     h.Frames(40);
     j.Check("the last tip's button taps through", h.Tap(OnScreen(h, "Got It")));
     j.Check("the lesson is stored as done", StoredIs("tutorialDone", true));

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/dev/ShellHarness.h"
 #include "app/shell/App.h"
+#include "core/Cell.h"
+#include "core/World.h"
 
 namespace Ovalisk::Game::Tour {
 
@@ -28,6 +31,20 @@ bool Settle(ShellHarness& h, int frames = SettleFrames * 2);
 Platform::Node* OnScreen(ShellHarness& h, const std::string& name);
 Platform::Node* OnTop(ShellHarness& h, const std::string& name);
 
+// The first match's lesson played by gestures on the field, as a new player would: the link dragged
+// from the player's cell to the nearest other one, then the cut across it. Each returns once the
+// lesson has moved on to its next step.
+struct LessonPair {
+    Platform::Vec2 Me, Target;
+};
+std::optional<LessonPair> FindLessonPair(ShellHarness& h);
+bool LessonLink(ShellHarness& h, const LessonPair& p);
+bool LessonCut(ShellHarness& h, const LessonPair& p);
+// A swipe across the middle of the line from a to b, as a cut is made.
+void CutAcross(ShellHarness& h, Platform::Vec2 a, Platform::Vec2 b);
+// The nearest cell the player does not own, or none.
+const Core::Cell* NearestOther(const Core::World& w, const Core::Cell& from);
+
 // Saves the tour seeds, written to the store. Each starts from a save as after the consent.
 void FreshSave();
 void MidGameSave();
@@ -42,6 +59,7 @@ void ItemsSave();
 // The tour's states screen by screen, in the order they are shot.
 std::vector<ShotState> HomeStates();
 std::vector<ShotState> HudStates();
+std::vector<ShotState> TutorialStates();
 std::vector<ShotState> ItemBarStates();
 std::vector<ShotState> ResultStates();
 std::vector<ShotState> StaminaStates();
