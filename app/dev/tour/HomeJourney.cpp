@@ -154,8 +154,15 @@ void Leave(ShellHarness& h, Journey& j) {
         h.PressBack();
         j.Check("back on the level map opens the menu before leaving", j.Await(h, "menu"));
     }
+    if (Showing(h.Shell()) != "menu") {
+        h.Shell().ShowMenu();
+        j.Check("the menu opens for leaving", j.Await(h, "menu"));
+    }
     h.PressBack();
-    j.Check("leaving taps through", h.Tap(h.Shell().Modals().back().S.Find("退出")));
+    const bool asked = Showing(h.Shell()) == "exit";
+    j.Check("back on the menu asks whether to leave", asked);
+    if (!asked) return;
+    j.Check("leaving taps through", h.Tap(OnTop(h, "退出")));
     h.Frames(30);
     j.Check("\"退出\" quits the game", h.QuitAsked());
 }
