@@ -41,6 +41,9 @@ private:
 
 // Leaves the running match through its pause dialog's menu button, for the level map.
 bool LeaveByPause(ShellHarness& h, Journey& j);
+// A finger put down on the node's centre and kept there, and taken away again over the node.
+bool PressOn(ShellHarness& h, Platform::Node* node);
+void LiftFrom(ShellHarness& h, Platform::Node* node);
 
 // The journey's chapters, in the order they are played.
 void FirstLaunch(ShellHarness& h, Journey& j);
@@ -61,6 +64,9 @@ void StaminaRunsOut(ShellHarness& h, Journey& j);
 void ItemAd(ShellHarness& h, Journey& j);
 // Shards seeded, the craft screen's stepper and craft button tapped, the new skin worn.
 void Crafting(ShellHarness& h, Journey& j);
+// The settings from the menu: two switches flipped, then the progress reset held to the end and
+// the game started over with a fresh save.
+void Settings(ShellHarness& h, Journey& j);
 void Leave(ShellHarness& h, Journey& j);
 
 }  // namespace Ovalisk::Game::Tour
