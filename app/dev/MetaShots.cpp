@@ -15,8 +15,9 @@ namespace {
 
 std::vector<Tour::ShotState> States() {
     std::vector<Tour::ShotState> all;
-    for (auto part : {Tour::HomeStates, Tour::HudStates, Tour::TutorialStates, Tour::ItemBarStates, Tour::ResultStates, Tour::AdStates,
-                      Tour::StaminaStates, Tour::ChallengeStates, Tour::BountyStates, Tour::CraftStates}) {
+    for (auto part : {Tour::HomeStates, Tour::HudStates, Tour::TutorialStates, Tour::ItemBarStates,
+                      Tour::ResultStates, Tour::AdStates, Tour::StaminaStates, Tour::ChallengeStates,
+                      Tour::BountyStates, Tour::CraftStates, Tour::SettingsStates}) {
         std::vector<Tour::ShotState> states = part();
         all.insert(all.end(), states.begin(), states.end());
     }

@@ -62,6 +62,7 @@ void App::ShowMenu() {
     DesignButton::Make(s.Find("Pill · 开始游戏"), [this, cur] { StartLevel(cur, false); });
     SetCost(Screen::FindIn(s.Find("Pill · 开始游戏"), "Cost ⚡1"), cur);
     DesignButton::Make(s.Find("Pill · 关卡选择"), [this] { ShowLevels(-1); });
+    DesignButton::Make(s.Find("Pill · 设置"), [this] { ShowSettings(); });
     Node* shop = s.FindQuiet("Pill · 商城") ? s.Find("Pill · 商城") : s.Find("Pill · 皮肤商城");
     if (Node* badge = Screen::FindIn(shop, "Badge")) {
         const auto& seen = Game::Save::Data().skinsSeen;

@@ -308,7 +308,9 @@ public:
     static std::string Clock(double sec);
     static std::string TodayLabel();
     static void SetStatValue(const Screen& s, Platform::Node* stat, const std::string& v);
-    void BindToggles(const Screen& s, const std::array<std::string, 3>& cards);
+    // Binds the switch cards: sound, music, vibration and (a fourth card) starting levels without
+    // the preparation screen, in that order; each flip is written at once.
+    void BindToggles(const Screen& s, const std::vector<std::string>& cards);
     // Shrinks a one-line label's font, down to minScale of its size, until its text fits its box.
     static void FitOneLine(Platform::UIText* label, float minScale);
     // Widens a one-line label's box (and `grow`, its chip or pill) when its text needs more room

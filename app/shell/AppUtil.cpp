@@ -146,11 +146,14 @@ void App::SetStatValue(const Screen&, Node* stat, const std::string& v) {
     Screen::SetTextIn(stat, "V", v);
 }
 
-void App::BindToggles(const Screen& s, const std::array<std::string, 3>& cards) {
-    std::array<Node*, 3> card{};
+void App::BindToggles(const Screen& s, const std::vector<std::string>& cards) {
+    Game::SaveData& d = Game::Save::Data();
+    const std::array<bool*, 4> flags = {&d.sound, &d.music, &d.haptics, &d.skipPrep};
+    const size_t count = std::min(cards.size(), flags.size());
+    std::vector<Node*> card(count);
     Node* onTpl = nullptr;
     Node* offTpl = nullptr;
-    for (size_t i = 0; i < cards.size(); ++i) {
+    for (size_t i = 0; i < count; ++i) {
         card[i] = s.Find(cards[i]);
         if (!onTpl) onTpl = Screen::FindInQuiet(card[i], "Toggle On");
         if (!offTpl) offTpl = Screen::FindInQuiet(card[i], "Toggle Off");
@@ -160,9 +163,7 @@ void App::BindToggles(const Screen& s, const std::array<std::string, 3>& cards) 
     holder->SetActive(false);
     Node* on = NodeCopy::Copy(onTpl, holder);
     Node* off = NodeCopy::Copy(offTpl, holder);
-    Game::SaveData& d = Game::Save::Data();
-    const std::array<bool*, 3> flags = {&d.sound, &d.music, &d.haptics};
-    for (size_t i = 0; i < card.size(); ++i) {
+    for (size_t i = 0; i < count; ++i) {
         if (!card[i]) continue;
         Node* slot = Screen::FindInQuiet(card[i], "Toggle On");
         if (!slot) slot = Screen::FindInQuiet(card[i], "Toggle Off");

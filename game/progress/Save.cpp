@@ -58,11 +58,18 @@ void Save::ResetProgress() {
     fresh.sound = old.sound;
     fresh.music = old.music;
     fresh.haptics = old.haptics;
+    fresh.skipPrep = old.skipPrep;
+    fresh.staminaRemind = old.staminaRemind;
     fresh.consent = old.consent;
+    // What was paid for stays paid for: the unlimited stamina still running and the month card
+    // with its claims, so its calendar and today's claim read as before.
     fresh.noAds = old.noAds;
     fresh.starterBought = old.starterBought;
     fresh.firstChargeBought = old.firstChargeBought;
+    fresh.unlimitedUntil = old.unlimitedUntil;
     fresh.monthCardDays = old.monthCardDays;
+    fresh.monthCardClaimDay = old.monthCardClaimDay;
+    fresh.monthCardClaimed = old.monthCardClaimed;
     fresh.staminaAnchor = Meta::Now();
     Data() = std::move(fresh);
     Theme::SetSkin(Data().skin);

@@ -33,7 +33,8 @@ public:
     static void Load();
     // Stores the whole record at once. False when the store refused it.
     static bool Write();
-    // Starts over, keeping settings and purchases; writes.
+    // Starts over, keeping the player's switches (sound, music, vibration, skipping the preparation
+    // screen, the stamina reminder), the consent and what was bought; writes.
     static void ResetProgress();
 
     static int32_t AidThreshold(int32_t level);

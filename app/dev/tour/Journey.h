@@ -43,6 +43,9 @@ private:
 bool LeaveByPause(ShellHarness& h, Journey& j);
 // Plays the player's side of the running match by dragging on the field until it is decided.
 bool PlayToWin(ShellHarness& h);
+// A finger put down on the node's centre and kept there, and taken away again over the node.
+bool PressOn(ShellHarness& h, Platform::Node* node);
+void LiftFrom(ShellHarness& h, Platform::Node* node);
 
 // The journey's chapters, in the order they are played.
 void FirstLaunch(ShellHarness& h, Journey& j);
@@ -67,6 +70,9 @@ void DailyChallenge(ShellHarness& h, Journey& j);
 void BountyWon(ShellHarness& h, Journey& j);
 // Shards seeded, the craft screen's stepper and craft button tapped, the new skin worn.
 void Crafting(ShellHarness& h, Journey& j);
+// The settings from the menu: two switches flipped, then the progress reset held to the end and
+// the game started over with a fresh save.
+void Settings(ShellHarness& h, Journey& j);
 void Leave(ShellHarness& h, Journey& j);
 
 }  // namespace Ovalisk::Game::Tour

@@ -67,5 +67,6 @@ std::vector<ShotState> AdStates();
 std::vector<ShotState> ChallengeStates();
 std::vector<ShotState> BountyStates();
 std::vector<ShotState> CraftStates();
+std::vector<ShotState> SettingsStates();
 
 }  // namespace Ovalisk::Game::Tour

@@ -412,13 +412,17 @@ TEST_F(SaveTest, ResetProgressKeepsSettingsAndPurchasesOnly) {
     Save::ResetProgress();
     const SaveData& d = Save::Data();
     EXPECT_FALSE(d.sound || d.music || d.haptics);
+    EXPECT_TRUE(d.skipPrep && d.staminaRemind) << "the other switches of the player stay as set";
     EXPECT_TRUE(d.consent && d.noAds && d.starterBought && d.firstChargeBought);
+    EXPECT_EQ(d.unlimitedUntil, 4000000000LL) << "bought unlimited stamina keeps running";
     EXPECT_EQ(d.monthCardDays, 17);
+    EXPECT_EQ(d.monthCardClaimDay, "2026-03-02") << "today's month-card claim is not paid twice";
+    EXPECT_EQ(d.monthCardClaimed, (std::vector<int32_t>{1, 2, 5}));
     EXPECT_EQ(d.coins, 0);
     EXPECT_EQ(d.skins, std::vector<std::string>{"green"});
     EXPECT_EQ(d.skin, "green");
     EXPECT_EQ(d.items, std::vector<int32_t>(6, 0));
-    EXPECT_TRUE(d.stars.empty() && d.shards.empty() && d.monthCardClaimed.empty() && d.daily.empty());
+    EXPECT_TRUE(d.stars.empty() && d.shards.empty() && d.daily.empty());
     EXPECT_EQ(d.unlocked, 1);
     EXPECT_EQ(d.stamina, 5);
     EXPECT_FALSE(d.tutorialDone);
