@@ -29,7 +29,8 @@ protected:
     static void PrepareData() {
         const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
         std::string error;
-        if (!ShellHarness::PrepareData(std::filesystem::temp_directory_path() / ("ovalisk-boot-" + name), error))
+        if (!ShellHarness::PrepareData(std::filesystem::temp_directory_path() / ("ovalisk-boot-" + name),
+                                       error))
             Exit(false, error);
     }
 
@@ -99,7 +100,8 @@ TEST_F(BootStartTest, TheSplashHandsOverTheSoundsAndTheAtlasBeforeItEnds) {
             if (boot->Shell().ScreenName() == "splash") Exit(false, "the splash did not end");
             if (!Feedback::I || !CellAtlas::Loaded()) Exit(false, "nothing handed over after the splash");
             const Feedback::Sounds made = Feedback::Synthesise();
-            if (!SameSamples(Feedback::I->Pad(), made.Pad) || !SameSamples(Feedback::I->ClickClip(), made.Click) ||
+            if (!SameSamples(Feedback::I->Pad(), made.Pad) ||
+                !SameSamples(Feedback::I->ClickClip(), made.Click) ||
                 !SameSamples(Feedback::I->SliceClip(), made.Slice))
                 Exit(false, "the sounds differ from their formulas");
             boot->Relaunch();
@@ -125,7 +127,8 @@ TEST_F(BootStartTest, AMissingFontStopsTheStartWithTheLibrarysMessage) {
             hidden.Hidden = true;
             std::string error;
             const bool started = Boot::Start(hidden, error) != nullptr;
-            Exit(!started && !expected.empty() && error == expected, "\"" + error + "\" for \"" + expected + "\"");
+            Exit(!started && !expected.empty() && error == expected,
+                 "\"" + error + "\" for \"" + expected + "\"");
         },
         testing::ExitedWithCode(0), "");
 }
