@@ -1,7 +1,8 @@
 // The shell's costs, measured on the real shell booted headless (a hidden 2400 x 1080 window, its
 // own save folder, a fixed clock):
 // - start-up: Boot (window, GL context, services, canvas, shell) to the end of the splash's first
-//   frame, and the splash's loading work (designs, font faces with their glyphs, shaders), each
+//   frame (and from the process's start to there), and the splash's loading work (designs, font
+//   faces with their glyphs, shaders, the hand-over of the sounds and the cell atlas), each
 //   measured once, as a fresh process pays them;
 // - opening the main menu once the splash has preloaded: build, bind and its first frame, with the
 //   glyphs that opening still had to render;
@@ -12,9 +13,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "app/dev/ShellHarness.h"
@@ -65,6 +71,23 @@ int GlyphsRendered() {
     return n;
 }
 
+// Milliseconds since the kernel started this process (its loading and linking included), to the
+// kernel's clock tick; -1 when /proc cannot tell.
+double SinceProcessStartMs() {
+    std::ifstream stat("/proc/self/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return -1;
+    // The fields after the command name (which may hold spaces); the start time is the 22nd field.
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string field;
+    for (int i = 3; i <= 22; ++i) fields >> field;
+    timespec now{};
+    if (!fields || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1;
+    const double start = std::stod(field) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    return (static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9 - start) * 1000;
+}
+
+// Run it first in its process (the filter "Start") for the process-start figure to mean a start.
 void BM_StartToFirstSplashFrame(benchmark::State& state) {
     for (auto _ : state) {
         const auto t0 = Clock::now();
@@ -75,6 +98,7 @@ void BM_StartToFirstSplashFrame(benchmark::State& state) {
         }
         Harness().Frames(1);
         state.SetIterationTime(Ms(Clock::now() - t0) / 1000);
+        state.counters["since_process_start_ms"] = SinceProcessStartMs();
     }
 }
 BENCHMARK(BM_StartToFirstSplashFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

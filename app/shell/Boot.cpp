@@ -32,6 +32,7 @@ std::unique_ptr<Boot> Boot::Start(const Options& options, std::string& error) {
     stage.VSync = false;
     stage.Width = options.Width;
     stage.Height = options.Height;
+    stage.Deferred = true;
     boot->_stage = MatchStage::Open(stage, error);
     if (!boot->_stage) return nullptr;
     Platform::Device::SetTargetFrameRate(FrameRateFor(Platform::Device::RefreshRate()));
@@ -77,6 +78,14 @@ void Boot::Relaunch() {
     Stamina::ResetRunState();
     _app = scene.CreateNode("App")->AddComponent<UI::App>();
     _app->Init(_stage->Camera(), _canvas->GetNode());
+}
+
+bool Boot::Step() {
+    const bool running = _loop->Step();
+    // The splash's frames cover the sounds and the cell atlas; the screens after it play sounds
+    // and the demo match behind them shows cells.
+    _stage->Settle(_app->ScreenName() != "splash");
+    return running;
 }
 
 void Boot::Update(float dt) {

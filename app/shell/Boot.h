@@ -50,7 +50,7 @@ public:
     void Relaunch();
 
     // One whole frame; false once quitting was asked for.
-    bool Step() { return _loop->Step(); }
+    bool Step();
     // The frame's drawing into whatever target is bound, of that size.
     void RenderTo(int width, int height);
     // Runs after each frame's drawing, before it is shown (the tours read the picture here).

@@ -1,5 +1,6 @@
 #include "app/shell/MatchStage.h"
 
+#include <chrono>
 #include <future>
 #include <iostream>
 #include <optional>
@@ -24,11 +25,9 @@ namespace Ovalisk::Game {
 
 std::unique_ptr<MatchStage> MatchStage::Open(const Options& options, std::string& error) {
     // The work that needs no GL runs on worker threads while the window and its context are made:
-    // the sounds are synthesised, the cell atlas decoded, the font faces opened and the glyphs of
-    // the splash (the first screen of every start) rendered. Nothing else touches the fonts until
-    // the window is there.
-    std::future<Feedback::Sounds> sounds = std::async(std::launch::async, Feedback::Synthesise);
-    CellAtlas::Prefetch();
+    // the font faces are opened and the glyphs of the splash (the first screen of every start)
+    // rendered, and, with a core to spare, the sounds synthesised and the cell atlas decoded.
+    // Nothing else touches the fonts until the window is there.
     std::future<std::optional<std::string>> fonts = std::async(std::launch::async, [] {
         std::string fontError;
         if (!Platform::FontLibrary::Shared().OpenAll(fontError)) return std::optional<std::string>(fontError);
@@ -36,6 +35,7 @@ std::unique_ptr<MatchStage> MatchStage::Open(const Options& options, std::string
         return std::optional<std::string>();
     });
     std::unique_ptr<MatchStage> stage(new MatchStage());
+    if (!options.Deferred || UI::SplashLoader::Cores() > 1) stage->StartWorkers();
     Platform::WindowOptions w;
     w.Width = options.Width;
     w.Height = options.Height;
@@ -53,18 +53,33 @@ std::unique_ptr<MatchStage> MatchStage::Open(const Options& options, std::string
     std::string audioError;
     // A machine without a sound device still plays, silently.
     if (!stage->_mixer.Open(audioError)) std::cerr << "ovalisk: no sound: " << audioError << "\n";
-    Feedback::Create(*stage->_scene.CreateNode("Feedback"), stage->_mixer, {}, sounds.get());
     Notify::Init();
     stage->_camera = FieldCamera::Setup(stage->_scene);
     stage->_post = PostProcess::Setup(stage->_scene);
     stage->_field = stage->_scene.CreateNode("Field");
-    // Last, so that the decoding has had all the set-up to finish in.
-    CellAtlas::Load();
+    // Last, so that the workers have had all the set-up to finish in.
+    if (!options.Deferred) stage->Settle(true);
     stage->BeginFrame();
     return stage;
 }
 
+void MatchStage::StartWorkers() {
+    _workersStarted = true;
+    _sounds = std::async(std::launch::async, Feedback::Synthesise);
+    CellAtlas::Prefetch();
+}
+
+void MatchStage::Settle(bool wait) {
+    if (!_workersStarted) StartWorkers();
+    if (_sounds.valid() && (wait || _sounds.wait_for(std::chrono::seconds(0)) == std::future_status::ready))
+        Feedback::Create(*_scene.CreateNode("Feedback"), _mixer, {}, _sounds.get());
+    if (wait || CellAtlas::Decoded()) CellAtlas::Load();
+}
+
 MatchStage::~MatchStage() {
+    // A stage closed during the splash leaves no worker behind: the synthesis is joined with its
+    // future, the decoding here.
+    CellAtlas::DropPrefetch();
     Runner::Clear();
     UI::Anim::Clear();
     // A stage whose opening failed half-way has no sound service yet.

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <future>
 #include <memory>
 #include <string>
 
+#include "game/match/Feedback.h"
 #include "platform/Audio.h"
 #include "platform/Renderer.h"
 #include "platform/Scene.h"
@@ -30,6 +32,9 @@ public:
         bool VSync = true;
         int Width = 1600;
         int Height = 720;
+        // The sounds and the cell atlas are handed over by Settle while the first frames are
+        // drawn (the splash's) instead of before Open returns.
+        bool Deferred = false;
     };
 
     // nullptr and a message when the window, the GL context or the fonts cannot be had.
@@ -42,6 +47,11 @@ public:
     // The node match views hang under.
     Platform::Node& Field() { return *_field; }
 
+    // Hands over what start-up's workers made, each part once it is ready, or with `wait` all of
+    // it now: the sounds to the sound service (until then there is no Feedback::I) and the cell
+    // atlas to the GPU. Called after a frame is shown; with a single core the work only begins
+    // after the first one, which would otherwise share the core with it.
+    void Settle(bool wait);
     // Start of a frame: the camera follows the drawable's size.
     void BeginFrame();
     void Advance(float dt);
@@ -52,6 +62,7 @@ public:
 
 private:
     MatchStage() = default;
+    void StartWorkers();
 
     std::unique_ptr<Platform::Window> _window;
     Platform::Scene _scene;
@@ -60,6 +71,9 @@ private:
     Platform::Camera* _camera = nullptr;
     PostProcess* _post = nullptr;
     Platform::Node* _field = nullptr;
+    bool _workersStarted = false;
+    // Joined when it is dropped, so the stage never closes under a synthesis still running.
+    std::future<Feedback::Sounds> _sounds;
 };
 
 }  // namespace Ovalisk::Game

@@ -4,6 +4,7 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -188,6 +189,18 @@ void CellAtlas::Prefetch() {
     Data& d = State();
     if (d._tried || d._pending.valid()) return;
     d._pending = std::async(std::launch::async, Read);
+}
+
+bool CellAtlas::Decoded() {
+    const std::future<Files>& pending = State()._pending;
+    return pending.valid() && pending.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+void CellAtlas::DropPrefetch() {
+    Data& d = State();
+    if (!d._pending.valid()) return;
+    d._pending.wait();
+    d._pending = {};
 }
 
 void CellAtlas::Load() {

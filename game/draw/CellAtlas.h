@@ -57,6 +57,11 @@ public:
     // that follows on the GL thread only has to upload it. Needs no GL context; a second call
     // before that Load, or one after it, does nothing.
     static void Prefetch();
+    // True once a prefetch has read and decoded the files, so that Load would not wait for it.
+    static bool Decoded();
+    // Waits for a prefetch still under way and drops what it read (the next Load reads the files
+    // itself), so that no decoding outlives the start-up that began it.
+    static void DropPrefetch();
     // Loads the image and the description once; a failed load is not retried. Every lookup calls
     // it first. Without a current GL context it does nothing yet (lookups answer empty rectangles).
     static void Load();

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/draw/CellArt.h"
@@ -250,6 +251,23 @@ TEST_P(CellAtlasMissingTest, APrefetchedLoadLogsTheSameLine) {
     EXPECT_EQ(CellAtlas::Texture(), nullptr);
 }
 
+// Start-up hands the atlas over in the first frame after its decoding has ended, without waiting
+// for it; a broken installation reads just the same that way, and not before the hand-over.
+TEST_P(CellAtlasMissingTest, AHandOverAfterTheDecodingLogsTheSameLine) {
+    const MissingCase& c = GetParam();
+    UseAtlas(c.Json, c.Png);
+    EXPECT_EQ(CellAtlas::Shell("P", 1), Zero);
+    ASSERT_EQ(lines.size(), 1u);
+    CellAtlas::Reset();
+    CellAtlas::Prefetch();
+    while (!CellAtlas::Decoded()) std::this_thread::yield();
+    EXPECT_EQ(lines.size(), 1u);
+    CellAtlas::Load();
+    EXPECT_FALSE(CellAtlas::Decoded());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], lines[0]);
+}
+
 TEST_F(CellAtlasTest, AnImageThatDoesNotDecodeSaysWhyWithOrWithoutPrefetch) {
     UseAtlas(R"({"shells": [{"name": "P1", "r": [0, 0, 0.5, 0.5]}]})", false);
     std::ofstream(folder / "Cells" / "CellAtlas.png") << "not a picture";
@@ -297,6 +315,23 @@ TEST_F(CellAtlasTest, APrefetchedAtlasIsTheAtlasALoadReads) {
     EXPECT_TRUE(lines.empty());
     // Once loaded there is nothing left to prefetch.
     CellAtlas::Prefetch();
+    EXPECT_TRUE(CellAtlas::Loaded());
+}
+
+// A start-up closed before it needed the atlas drops the decoding; a later lookup reads the files
+// itself and finds the same atlas.
+TEST_F(CellAtlasTest, ADroppedPrefetchLeavesTheNextLoadToReadTheFiles) {
+    const Vec4 direct = CellAtlas::Shell("P", 1);
+    ASSERT_GT(direct.Z, 0);
+    CellAtlas::Reset();
+    CellAtlas::Prefetch();
+    CellAtlas::DropPrefetch();
+    EXPECT_FALSE(CellAtlas::Decoded());
+    EXPECT_FALSE(CellAtlas::Loaded());
+    EXPECT_EQ(CellAtlas::Shell("P", 1), direct);
+    EXPECT_TRUE(CellAtlas::Loaded());
+    EXPECT_TRUE(lines.empty());
+    CellAtlas::DropPrefetch();
     EXPECT_TRUE(CellAtlas::Loaded());
 }
 
