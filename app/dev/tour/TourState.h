@@ -49,5 +49,6 @@ std::vector<ShotState> AdStates();
 std::vector<ShotState> ChallengeStates();
 std::vector<ShotState> BountyStates();
 std::vector<ShotState> CraftStates();
+std::vector<ShotState> ShopStates();
 
 }  // namespace Ovalisk::Game::Tour
