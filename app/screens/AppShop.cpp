@@ -75,6 +75,8 @@ struct SkinsView {
     Node* ForSale = nullptr;
     float SelectedWidth = DefaultSelectedWidth;
     std::vector<DesignBox::Shadow> SelectedShadows;
+    // A shortfall's coin dialog is on its way: more taps meanwhile open no second one.
+    bool CoinsPending = false;
 };
 
 struct SkinsOwner : Platform::Component {
@@ -238,7 +240,12 @@ void Choose(App& app, SkinsView& v, size_t i, Node* state) {
         Anim::Shake(state, 12, 0.32f);
         if (fb) fb->Haptic(40, 90);
         app.FlashCoins(v.S);
-        Anim::Delay(v.Cards[i], 0.35f, [&app, i] { app.ShowCoins(static_cast<int>(i)); });
+        if (v.CoinsPending) return;
+        v.CoinsPending = true;
+        Anim::Delay(v.Cards[i], 0.35f, [&app, &v, i] {
+            v.CoinsPending = false;
+            app.ShowCoins(static_cast<int>(i));
+        });
         return;
     } else {
         // The header's coin chip follows the balance and counts down to it by itself.

@@ -86,11 +86,13 @@ TEST_F(AppShopTest, OneCoinShortShakesTheButtonAndOpensTheShortfallAfterAMoment)
     Node* state = State(Card("暗黑紫"));
     const Platform::Vec2 rest = Platform::UIRect::Of(state)->AnchoredPosition;
     ASSERT_TRUE(Tap(state));
-    Seconds(0.1f);
+    ASSERT_TRUE(Tap(state)) << "an impatient second tap";
+    Seconds(0.05f);
     EXPECT_NE(Platform::UIRect::Of(state)->AnchoredPosition.X, rest.X) << "the button shakes";
     EXPECT_EQ(Top(), "") << "the coin dialog waits for the shake";
     Seconds(0.3f);
     EXPECT_EQ(Top(), "coins");
+    EXPECT_EQ(app->Modals().size(), 1u) << "one coin dialog however often it was tapped";
     EXPECT_EQ(Platform::UIRect::Of(state)->AnchoredPosition.X, rest.X);
     const Game::SaveData d = Stored();
     EXPECT_EQ(d.coins, 499);
