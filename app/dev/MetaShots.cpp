@@ -13,7 +13,8 @@ namespace {
 std::vector<Tour::ShotState> States() {
     std::vector<Tour::ShotState> all;
     for (auto part : {Tour::HomeStates, Tour::HudStates, Tour::ItemBarStates, Tour::ResultStates, Tour::AdStates,
-                      Tour::StaminaStates, Tour::ChallengeStates, Tour::BountyStates, Tour::CraftStates}) {
+                      Tour::StaminaStates, Tour::ChallengeStates, Tour::BountyStates, Tour::CraftStates,
+                      Tour::PurchaseStates}) {
         std::vector<Tour::ShotState> states = part();
         all.insert(all.end(), states.begin(), states.end());
     }

@@ -303,7 +303,8 @@ void App::ShowPack(const Product& p, Action after) {
 }
 
 // The purchase finishes later, perhaps after the dialog has gone: the callback finds the shell and
-// the button again rather than trusting what it saw when the purchase began.
+// the button again rather than trusting what it saw when the purchase began. What was paid for is
+// celebrated even when the dialog was closed meanwhile.
 void App::Buy(const Screen& m, const std::string& btn, const Product& p, Action after) {
     Node* node = m.Find(btn);
     if (!node) return;
@@ -321,7 +322,11 @@ void App::Buy(const Screen& m, const std::string& btn, const Product& p, Action 
             App* app = App::I;
             if (!app) return;
             if (ok) {
-                app->CloseModal(m, [p, after] {
+                // Closed by the player while paying, the dialog has already run `after`.
+                const auto& open = app->Modals();
+                const bool showing = std::any_of(open.begin(), open.end(),
+                                                 [&m](const Modal& o) { return o.S.Root == m.Root; });
+                app->CloseModal(m, [p, after = showing ? after : Action()] {
                     if (App::I) App::I->ShowPurchased(p, after);
                 });
                 return;

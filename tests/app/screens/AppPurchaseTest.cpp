@@ -165,6 +165,23 @@ TEST_F(AppPurchaseTest, ABoughtPackGrantsItsContentsOnceAndCelebratesEachOfThem)
     EXPECT_EQ(d.coins, coins + 3000) << "granted once";
 }
 
+// Closed while the payment runs: the purchase still arrives and is celebrated, and what was to
+// happen after the dialog happens once.
+TEST_F(AppPurchaseTest, ClosingThePackWhilePayingCelebratesWithoutRunningItsAfterTwice) {
+    int closed = 0;
+    app->ShowPack(Iap::StaminaPack, [&closed] { ++closed; });
+    Seconds(0.5f);
+    ASSERT_TRUE(Tap(OnTop("Btn · 购买")));
+    Back();
+    Seconds(2);
+    ASSERT_EQ(Top(), "bought");
+    EXPECT_EQ(closed, 1);
+    ASSERT_TRUE(Tap(OnTop("Btn · 收下")));
+    Seconds(0.5f);
+    EXPECT_FALSE(app->HasModal());
+    EXPECT_EQ(closed, 1);
+}
+
 TEST_F(AppPurchaseTest, TheCelebrationAddsWhatAProductSwitchesOn) {
     struct Case {
         void (App::*Show)();
