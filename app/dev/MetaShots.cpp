@@ -14,7 +14,7 @@ std::vector<Tour::ShotState> States() {
     std::vector<Tour::ShotState> all;
     for (auto part : {Tour::HomeStates, Tour::HudStates, Tour::ItemBarStates, Tour::ResultStates, Tour::AdStates,
                       Tour::StaminaStates, Tour::ChallengeStates, Tour::BountyStates, Tour::CraftStates,
-                      Tour::ShopStates}) {
+                      Tour::ShopStates, Tour::PurchaseStates}) {
         std::vector<Tour::ShotState> states = part();
         all.insert(all.end(), states.begin(), states.end());
     }

@@ -102,18 +102,18 @@ int LevelToEarnCoins() {
     return App::CurrentLevel();
 }
 
-// The shortfall bar grows from its designed width towards the share of the price already saved,
-// keeping its left edge where the track begins.
+// The shortfall bar grows from empty to the share of the price already saved, its left edge
+// staying where the track begins. It starts empty rather than at its drawn width, which is only
+// the picture's example: a player with few coins must not see more saved than there is.
 void GrowShortfall(Node* track, Node* fill, float share) {
     UIRect* trackRect = UIRect::Of(track);
     UIRect* fillRect = UIRect::Of(fill);
     if (!trackRect || !fillRect) return;
     const float trackW = trackRect->Size().X;
-    const float from = fillRect->Size().X;
-    const float to = std::max(from, trackW * std::clamp(share, 0.0f, 1.0f));
+    const float to = trackW * std::clamp(share, 0.0f, 1.0f);
     auto* box = fill->GetComponent<DesignBox>();
-    auto place = [fillRect, box, trackW, from, to](float k) {
-        const float w = from + (to - from) * k;
+    auto place = [fillRect, box, trackW, to](float k) {
+        const float w = to * k;
         fillRect->SizeDelta.X = w;
         fillRect->AnchoredPosition.X = -trackW / 2 + w / 2;
         if (box) box->SetVerticesDirty();
@@ -217,6 +217,8 @@ void BindReward(App& app, Node* slot, const PackContent& r) {
     const bool skin = !r.Skin.empty();
     App::SetActive(preview, skin);
     App::SetActive(art, !skin);
+    // The design draws each slot with only the part its example reward needs visible.
+    if (Node* shown = skin ? preview : art) Anim::Group(shown)->Alpha = 1;
     if (skin) {
         Node* cell = App::FindStartIn(preview, "Skin Cell");
         App::SetActive(DesignUI::Screen::FindInQuiet(cell, "Inner Ring"), false);
@@ -247,6 +249,7 @@ void App::ShowCoins(int skin) {
         m.SetText("Sub", "当前拥有 " + Anim::Thousands(Game::Save::Data().coins) + " 金币");
         SetActive(m.Find("Shortfall"), false);
     }
+    DesignButton::Make(m.Find("Btn · 关闭"), [this, m] { CloseModal(m); });
     DesignButton::Make(m.Find("关闭"), [this, m] { CloseModal(m); });
     DesignButton::Make(m.Find("去闯关"),
                        [this, m] { CloseModal(m, [this] { StartLevel(LevelToEarnCoins(), false); }); });
@@ -300,7 +303,8 @@ void App::ShowPack(const Product& p, Action after) {
 }
 
 // The purchase finishes later, perhaps after the dialog has gone: the callback finds the shell and
-// the button again rather than trusting what it saw when the purchase began.
+// the button again rather than trusting what it saw when the purchase began. What was paid for is
+// celebrated even when the dialog was closed meanwhile.
 void App::Buy(const Screen& m, const std::string& btn, const Product& p, Action after) {
     Node* node = m.Find(btn);
     if (!node) return;
@@ -318,7 +322,11 @@ void App::Buy(const Screen& m, const std::string& btn, const Product& p, Action 
             App* app = App::I;
             if (!app) return;
             if (ok) {
-                app->CloseModal(m, [p, after] {
+                // Closed by the player while paying, the dialog has already run `after`.
+                const auto& open = app->Modals();
+                const bool showing = std::any_of(open.begin(), open.end(),
+                                                 [&m](const Modal& o) { return o.S.Root == m.Root; });
+                app->CloseModal(m, [p, after = showing ? after : Action()] {
                     if (App::I) App::I->ShowPurchased(p, after);
                 });
                 return;

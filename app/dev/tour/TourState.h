@@ -41,6 +41,7 @@ void ItemsSave();
 
 // The tour's states screen by screen, in the order they are shot.
 std::vector<ShotState> HomeStates();
+std::vector<ShotState> PurchaseStates();
 std::vector<ShotState> HudStates();
 std::vector<ShotState> ItemBarStates();
 std::vector<ShotState> ResultStates();
