@@ -23,13 +23,6 @@ using Platform::Node;
 
 class AppShopItemsTest : public TapTest {
 protected:
-    void SetUp() override {
-        TapTest::SetUp();
-        // Plain stand-ins for the purchase dialogs: these tests only see which one opens.
-        StoreDialog("coins");
-        StoreDialog("pack");
-    }
-
     static void Seed(int coins) {
         Game::SaveData& d = Game::Save::Data();
         d.consent = true;

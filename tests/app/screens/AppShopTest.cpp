@@ -19,12 +19,6 @@ using Platform::Node;
 
 class AppShopTest : public TapTest {
 protected:
-    void SetUp() override {
-        TapTest::SetUp();
-        // A plain stand-in for the coin dialog: these tests only see when it opens.
-        StoreDialog("coins");
-    }
-
     void TearDown() override {
         Game::Theme::SetSkin("green");
         TapTest::TearDown();
