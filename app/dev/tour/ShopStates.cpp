@@ -1,5 +1,6 @@
 #include "app/dev/tour/TourState.h"
 
+#include "game/draw/Theme.h"
 #include "game/progress/Save.h"
 #include "game/progress/SaveData.h"
 
@@ -16,6 +17,7 @@ void ShopSave(int coins) {
     d.skins = {"green", "cyan"};
     d.skin = "cyan";
     d.skinsSeen = {"green"};
+    Theme::SetSkin(d.skin);
     Save::Write();
 }
 
