@@ -146,14 +146,48 @@ std::vector<Node*> AllWithPrefix(const App::Screen& s, std::string_view prefix) 
     return found;
 }
 
-// Reading order on screen: rows from top to bottom (world y grows upwards), left to right within.
+// Where a node stands on the canvas, laid out as it is now (y grows upwards).
+Vec2 OnCanvas(Node* n) {
+    UIRect* rect = UIRect::Of(n);
+    return rect ? rect->CanvasCenter() : Vec2{};
+}
+
+// Reading order on screen: rows from top to bottom, left to right within a row.
 void SortReading(std::vector<Node*>& nodes, float rowTolerance) {
     std::stable_sort(nodes.begin(), nodes.end(), [rowTolerance](Node* a, Node* b) {
-        const Platform::Vec3 pa = a->WorldPosition();
-        const Platform::Vec3 pb = b->WorldPosition();
+        const Vec2 pa = OnCanvas(a);
+        const Vec2 pb = OnCanvas(b);
         if (std::abs(pa.Y - pb.Y) > rowTolerance) return pa.Y > pb.Y;
         return pa.X < pb.X;
     });
+}
+
+// A pack with fewer contents than slots keeps each row of slots centred where the full row was
+// (slots of a row share their parent in the design; a row that does not stays as drawn).
+void CentreShownRows(const std::vector<Node*>& slots) {
+    for (size_t begin = 0; begin < slots.size();) {
+        size_t end = begin + 1;
+        const float y = OnCanvas(slots[begin]).Y;
+        while (end < slots.size() && std::abs(OnCanvas(slots[end]).Y - y) <= PackRowTolerance) ++end;
+        std::vector<UIRect*> row;
+        std::vector<UIRect*> shown;
+        for (size_t i = begin; i < end; ++i) {
+            UIRect* rect = UIRect::Of(slots[i]);
+            if (!rect || slots[i]->Parent() != slots[begin]->Parent()) {
+                row.clear();
+                break;
+            }
+            row.push_back(rect);
+            if (slots[i]->ActiveSelf()) shown.push_back(rect);
+        }
+        if (row.size() == end - begin && !shown.empty()) {
+            const float shift = (row.front()->AnchoredPosition.X + row.back()->AnchoredPosition.X -
+                                 shown.front()->AnchoredPosition.X - shown.back()->AnchoredPosition.X) /
+                                2;
+            for (UIRect* rect : row) rect->AnchoredPosition.X += shift;
+        }
+        begin = end;
+    }
 }
 
 void BindPackSlot(Node* slot, const PackContent* c) {
@@ -295,6 +329,7 @@ void App::ShowPack(const Product& p, Action after) {
     const std::vector<PackContent> contents = PackContents(p);
     for (size_t k = 0; k < slots.size(); ++k)
         BindPackSlot(slots[k], k < contents.size() ? &contents[k] : nullptr);
+    CentreShownRows(slots);
 
     BindPrices(m, p);
     SetActive(m.Find("Countdown"), starter);
@@ -354,7 +389,7 @@ void App::ShowPurchased(const Product& p, Action after) {
 
     std::vector<Node*> slots = AllWithPrefix(m, "Reward ·");
     std::stable_sort(slots.begin(), slots.end(),
-                     [](Node* a, Node* b) { return a->WorldPosition().X < b->WorldPosition().X; });
+                     [](Node* a, Node* b) { return OnCanvas(a).X < OnCanvas(b).X; });
     const std::vector<PackContent> rewards = Rewards(p);
     const size_t shown = std::min(slots.size(), rewards.size());
     const float w = slots.empty() || !UIRect::Of(slots[0]) ? 0 : UIRect::Of(slots[0])->Size().X;

@@ -113,7 +113,36 @@ TEST_F(AppPurchaseTest, OnlyTheStarterPackCountsDownItsOffer) {
         shown += OnTop(slot)->ActiveSelf() ? 1 : 0;
     }
     EXPECT_EQ(shown, 2) << "stamina and unlimited minutes, nothing else";
+    const float left = Platform::UIRect::Of(OnTop("Item · 1"))->AnchoredPosition.X;
+    const float right = Platform::UIRect::Of(OnTop("Item · 2"))->AnchoredPosition.X;
+    EXPECT_NEAR(left + right, 0, 0.5f) << "the two slots stand centred on the panel";
+    EXPECT_LT(left, right);
     EXPECT_EQ(TextIn(OnTop("Item · 2"), "Label · 名称"), "无限培养液") << "contents fill the slots in order";
+}
+
+// Slots are filled in reading order, whatever order the design lists them in: rows from the top
+// (a few units of misalignment still make one row), left to right.
+TEST_F(AppPurchaseTest, PackContentsFillTheSlotsInReadingOrder) {
+    struct Slot {
+        const char* Name;
+        float X, Y;
+    };
+    const Slot listed[] = {
+        {"Item · d", 900, 800}, {"Item · b", 1500, 300}, {"Item · a", 900, 305}, {"Item · c", 1200, 302}};
+    std::vector<Json> nodes = {RootNode(), DocNode("Modal Layer", 0, 1200, 540, 2400, 1080)};
+    for (const Slot& slot : listed) {
+        const int parent = static_cast<int>(nodes.size());
+        nodes.push_back(DocNode(slot.Name, 1, slot.X, slot.Y, 200, 200, {{"bg", {0.1, 0.1, 0.2, 1}}}));
+        nodes.push_back(DocNode("Label · 名称", parent, slot.X, slot.Y, 200, 60,
+                                {{"k", "text"}, {"text", {{"s", "-"}, {"size", 30}}}}));
+    }
+    Store("pack", nodes);
+    app->ShowPack(Iap::Starter);
+    ASSERT_EQ(Top(), "pack");
+    const std::pair<const char*, const char*> expected[] = {
+        {"Item · a", "金币"}, {"Item · c", "培养液"}, {"Item · b", "外观"}, {"Item · d", "无限培养液"}};
+    for (const auto& [slot, content] : expected)
+        EXPECT_EQ(TextIn(OnTop(slot), "Label · 名称"), content) << slot;
 }
 
 TEST_F(AppPurchaseTest, AFailedPurchaseLeavesTheDialogOpenAndTheButtonUsable) {
