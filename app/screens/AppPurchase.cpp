@@ -217,11 +217,14 @@ void DropConfetti(const App::Screen& m) {
         const Vec2 p0 = rect->AnchoredPosition;
         const float spin = static_cast<float>(rng.Range(-ConfettiSpin, ConfettiSpin));
         Platform::UICanvasGroup* group = Anim::Group(piece);
-        Anim::To(piece, ConfettiSeconds, [piece, rect, p0, spin, group](float k) {
-            rect->AnchoredPosition = {p0.X + 20 * std::sin(6 * k + p0.X), p0.Y - ConfettiFall * k};
-            piece->LocalRotation = k * spin;
-            group->Alpha = 1 - k * k;
-        });
+        Anim::To(
+            piece, ConfettiSeconds,
+            [piece, rect, p0, spin, group](float k) {
+                rect->AnchoredPosition = {p0.X + 20 * std::sin(6 * k + p0.X), p0.Y - ConfettiFall * k};
+                piece->LocalRotation = k * spin;
+                group->Alpha = 1 - k * k;
+            },
+            Ease::Linear);
     }
 }
 
@@ -296,12 +299,15 @@ void App::FlashCoins(const Screen& s) {
     const Vec4 color = box->StrokeColor;
     const float width = box->StrokeWidth;
     const Vec4 red = Rgba(Game::Theme::FactionColors[2]);
-    Anim::To(chip, FlashSeconds, [box, color, width, red](float k) {
-        const float f = std::clamp(std::sin(std::numbers::pi_v<float> * k), 0.0f, 1.0f);
-        box->StrokeColor = Mix(color, red, f);
-        box->StrokeWidth = width + (FlashStroke - width) * f;
-        box->SetVerticesDirty();
-    });
+    Anim::To(
+        chip, FlashSeconds,
+        [box, color, width, red](float k) {
+            const float f = std::clamp(std::sin(std::numbers::pi_v<float> * k), 0.0f, 1.0f);
+            box->StrokeColor = Mix(color, red, f);
+            box->StrokeWidth = width + (FlashStroke - width) * f;
+            box->SetVerticesDirty();
+        },
+        Ease::Linear);
 }
 
 void App::ShowPack(const Product& p, Action after) {

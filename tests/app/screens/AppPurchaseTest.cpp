@@ -15,6 +15,7 @@
 #include "platform/UIRect.h"
 #include "platform/UIText.h"
 #include "tests/app/screens/TapFixture.h"
+#include "ui/DesignBox.h"
 #include "ui/DesignButton.h"
 
 namespace Ovalisk::UI::Testing {
@@ -185,6 +186,12 @@ TEST_F(AppPurchaseTest, ABoughtPackGrantsItsContentsOnceAndCelebratesEachOfThem)
               (std::vector<R>{
                   {"金币", "×3000"}, {"培养液", "×10"}, {"外观", "荧光蓝"}, {"无限培养液", "60 分钟"}}));
     EXPECT_NE(TopScreen().Root->Find("Live Orb"), nullptr) << "the skin shows as a live cell";
+    // One row centred on the screen, a slot's width and a gap apart.
+    const float w = Platform::UIRect::Of(OnTop("Reward · 1"))->Size().X;
+    for (int k = 0; k < 4; ++k) {
+        const float x = Platform::UIRect::Of(OnTop("Reward · " + std::to_string(k + 1)))->AnchoredPosition.X;
+        EXPECT_NEAR(x, (w + 20) * (k - 1.5f), 0.5f) << k;
+    }
 
     Seconds(1);
     ASSERT_TRUE(Tap(OnTop("Btn · 收下")));
@@ -366,6 +373,25 @@ TEST_F(AppPurchaseTest, AProductNoLongerOfferedIsNotSoldAgain) {
     Seconds(2);
     EXPECT_EQ(Top(), "packs");
     EXPECT_EQ(Game::Save::Data().coins, coins);
+}
+
+// The chip's rim turns red and comes back to exactly its own look.
+TEST_F(AppPurchaseTest, TheCoinChipFlashesRedAndReturnsToItsLook) {
+    Store("t_chip", {RootNode(), DocNode("Coins", 0, 1800, 80, 300, 80,
+                                         {{"bg", {0.1, 0.1, 0.2, 1}},
+                                          {"stroke", {{"w", 1}, {"color", {1, 1, 1, 0.2}}}}})});
+    app->OpenScreen("t_chip");
+    auto* box = app->CurrentScreen().Find("Coins")->GetComponent<DesignBox>();
+    ASSERT_NE(box, nullptr);
+    const Platform::Vec4 own = box->StrokeColor;
+    app->FlashCoins(app->CurrentScreen());
+    Seconds(0.22f);
+    EXPECT_GT(box->StrokeWidth, 2.5f);
+    EXPECT_GT(box->StrokeColor.X, 0.9f);
+    EXPECT_LT(box->StrokeColor.Y, 0.4f) << "towards the red of the enemy";
+    Seconds(0.5f);
+    EXPECT_FLOAT_EQ(box->StrokeWidth, 1);
+    EXPECT_EQ(box->StrokeColor, own);
 }
 
 }  // namespace
