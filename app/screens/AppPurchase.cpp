@@ -48,7 +48,7 @@ constexpr float ConfettiSpin = 200;
 constexpr float ArtGrowSeconds = 0.5f;
 constexpr float OrbShare = 0.28f / 0.93f;
 constexpr const char* PayFailed = "支付暂未开放";
-constexpr const char* NotForSale = "这件商品已经买过了";
+constexpr const char* NotForSale = "这件商品已不再出售";
 
 std::string Num(int v) {
     return std::to_string(v);

@@ -370,6 +370,7 @@ TEST_F(AppPurchaseTest, AProductNoLongerOfferedIsNotSoldAgain) {
     app->ShowNoAds();
     Seconds(0.5f);
     ASSERT_TRUE(Tap(OnTop("Btn · 购买")));
+    EXPECT_TRUE(Toasting("这件商品已不再出售"));
     Seconds(2);
     EXPECT_EQ(Top(), "packs");
     EXPECT_EQ(Game::Save::Data().coins, coins);
