@@ -48,7 +48,7 @@ constexpr float ConfettiSpin = 200;
 constexpr float ArtGrowSeconds = 0.5f;
 constexpr float OrbShare = 0.28f / 0.93f;
 constexpr const char* PayFailed = "支付暂未开放";
-constexpr const char* NotForSale = "这件商品已经买过了";
+constexpr const char* NotForSale = "这件商品已不再出售";
 
 std::string Num(int v) {
     return std::to_string(v);
@@ -146,14 +146,48 @@ std::vector<Node*> AllWithPrefix(const App::Screen& s, std::string_view prefix) 
     return found;
 }
 
-// Reading order on screen: rows from top to bottom (world y grows upwards), left to right within.
+// Where a node stands on the canvas, laid out as it is now (y grows upwards).
+Vec2 OnCanvas(Node* n) {
+    UIRect* rect = UIRect::Of(n);
+    return rect ? rect->CanvasCenter() : Vec2{};
+}
+
+// Reading order on screen: rows from top to bottom, left to right within a row.
 void SortReading(std::vector<Node*>& nodes, float rowTolerance) {
     std::stable_sort(nodes.begin(), nodes.end(), [rowTolerance](Node* a, Node* b) {
-        const Platform::Vec3 pa = a->WorldPosition();
-        const Platform::Vec3 pb = b->WorldPosition();
+        const Vec2 pa = OnCanvas(a);
+        const Vec2 pb = OnCanvas(b);
         if (std::abs(pa.Y - pb.Y) > rowTolerance) return pa.Y > pb.Y;
         return pa.X < pb.X;
     });
+}
+
+// A pack with fewer contents than slots keeps each row of slots centred where the full row was
+// (slots of a row share their parent in the design; a row that does not stays as drawn).
+void CentreShownRows(const std::vector<Node*>& slots) {
+    for (size_t begin = 0; begin < slots.size();) {
+        size_t end = begin + 1;
+        const float y = OnCanvas(slots[begin]).Y;
+        while (end < slots.size() && std::abs(OnCanvas(slots[end]).Y - y) <= PackRowTolerance) ++end;
+        std::vector<UIRect*> row;
+        std::vector<UIRect*> shown;
+        for (size_t i = begin; i < end; ++i) {
+            UIRect* rect = UIRect::Of(slots[i]);
+            if (!rect || slots[i]->Parent() != slots[begin]->Parent()) {
+                row.clear();
+                break;
+            }
+            row.push_back(rect);
+            if (slots[i]->ActiveSelf()) shown.push_back(rect);
+        }
+        if (row.size() == end - begin && !shown.empty()) {
+            const float shift = (row.front()->AnchoredPosition.X + row.back()->AnchoredPosition.X -
+                                 shown.front()->AnchoredPosition.X - shown.back()->AnchoredPosition.X) /
+                                2;
+            for (UIRect* rect : row) rect->AnchoredPosition.X += shift;
+        }
+        begin = end;
+    }
 }
 
 void BindPackSlot(Node* slot, const PackContent* c) {
@@ -183,11 +217,14 @@ void DropConfetti(const App::Screen& m) {
         const Vec2 p0 = rect->AnchoredPosition;
         const float spin = static_cast<float>(rng.Range(-ConfettiSpin, ConfettiSpin));
         Platform::UICanvasGroup* group = Anim::Group(piece);
-        Anim::To(piece, ConfettiSeconds, [piece, rect, p0, spin, group](float k) {
-            rect->AnchoredPosition = {p0.X + 20 * std::sin(6 * k + p0.X), p0.Y - ConfettiFall * k};
-            piece->LocalRotation = k * spin;
-            group->Alpha = 1 - k * k;
-        });
+        Anim::To(
+            piece, ConfettiSeconds,
+            [piece, rect, p0, spin, group](float k) {
+                rect->AnchoredPosition = {p0.X + 20 * std::sin(6 * k + p0.X), p0.Y - ConfettiFall * k};
+                piece->LocalRotation = k * spin;
+                group->Alpha = 1 - k * k;
+            },
+            Ease::Linear);
     }
 }
 
@@ -262,12 +299,15 @@ void App::FlashCoins(const Screen& s) {
     const Vec4 color = box->StrokeColor;
     const float width = box->StrokeWidth;
     const Vec4 red = Rgba(Game::Theme::FactionColors[2]);
-    Anim::To(chip, FlashSeconds, [box, color, width, red](float k) {
-        const float f = std::clamp(std::sin(std::numbers::pi_v<float> * k), 0.0f, 1.0f);
-        box->StrokeColor = Mix(color, red, f);
-        box->StrokeWidth = width + (FlashStroke - width) * f;
-        box->SetVerticesDirty();
-    });
+    Anim::To(
+        chip, FlashSeconds,
+        [box, color, width, red](float k) {
+            const float f = std::clamp(std::sin(std::numbers::pi_v<float> * k), 0.0f, 1.0f);
+            box->StrokeColor = Mix(color, red, f);
+            box->StrokeWidth = width + (FlashStroke - width) * f;
+            box->SetVerticesDirty();
+        },
+        Ease::Linear);
 }
 
 void App::ShowPack(const Product& p, Action after) {
@@ -295,6 +335,7 @@ void App::ShowPack(const Product& p, Action after) {
     const std::vector<PackContent> contents = PackContents(p);
     for (size_t k = 0; k < slots.size(); ++k)
         BindPackSlot(slots[k], k < contents.size() ? &contents[k] : nullptr);
+    CentreShownRows(slots);
 
     BindPrices(m, p);
     SetActive(m.Find("Countdown"), starter);
@@ -354,7 +395,7 @@ void App::ShowPurchased(const Product& p, Action after) {
 
     std::vector<Node*> slots = AllWithPrefix(m, "Reward ·");
     std::stable_sort(slots.begin(), slots.end(),
-                     [](Node* a, Node* b) { return a->WorldPosition().X < b->WorldPosition().X; });
+                     [](Node* a, Node* b) { return OnCanvas(a).X < OnCanvas(b).X; });
     const std::vector<PackContent> rewards = Rewards(p);
     const size_t shown = std::min(slots.size(), rewards.size());
     const float w = slots.empty() || !UIRect::Of(slots[0]) ? 0 : UIRect::Of(slots[0])->Size().X;

@@ -11,8 +11,9 @@ namespace Ovalisk::Game::Tour {
 
 namespace {
 
-// The purchase takes a moment, then the dialog fades and the celebration's rewards pop in.
-constexpr int PurchaseFrames = 150;
+// The purchase takes a moment, then the dialog fades and the celebration's rewards pop in while
+// the confetti is still falling.
+constexpr int PurchaseFrames = 100;
 constexpr int StarterHoursGone = 5;
 constexpr int RainbowSkin = 3;
 

@@ -15,6 +15,7 @@
 #include "platform/UIRect.h"
 #include "platform/UIText.h"
 #include "tests/app/screens/TapFixture.h"
+#include "ui/DesignBox.h"
 #include "ui/DesignButton.h"
 
 namespace Ovalisk::UI::Testing {
@@ -113,7 +114,36 @@ TEST_F(AppPurchaseTest, OnlyTheStarterPackCountsDownItsOffer) {
         shown += OnTop(slot)->ActiveSelf() ? 1 : 0;
     }
     EXPECT_EQ(shown, 2) << "stamina and unlimited minutes, nothing else";
+    const float left = Platform::UIRect::Of(OnTop("Item · 1"))->AnchoredPosition.X;
+    const float right = Platform::UIRect::Of(OnTop("Item · 2"))->AnchoredPosition.X;
+    EXPECT_NEAR(left + right, 0, 0.5f) << "the two slots stand centred on the panel";
+    EXPECT_LT(left, right);
     EXPECT_EQ(TextIn(OnTop("Item · 2"), "Label · 名称"), "无限培养液") << "contents fill the slots in order";
+}
+
+// Slots are filled in reading order, whatever order the design lists them in: rows from the top
+// (a few units of misalignment still make one row), left to right.
+TEST_F(AppPurchaseTest, PackContentsFillTheSlotsInReadingOrder) {
+    struct Slot {
+        const char* Name;
+        float X, Y;
+    };
+    const Slot listed[] = {
+        {"Item · d", 900, 800}, {"Item · b", 1500, 300}, {"Item · a", 900, 305}, {"Item · c", 1200, 302}};
+    std::vector<Json> nodes = {RootNode(), DocNode("Modal Layer", 0, 1200, 540, 2400, 1080)};
+    for (const Slot& slot : listed) {
+        const int parent = static_cast<int>(nodes.size());
+        nodes.push_back(DocNode(slot.Name, 1, slot.X, slot.Y, 200, 200, {{"bg", {0.1, 0.1, 0.2, 1}}}));
+        nodes.push_back(DocNode("Label · 名称", parent, slot.X, slot.Y, 200, 60,
+                                {{"k", "text"}, {"text", {{"s", "-"}, {"size", 30}}}}));
+    }
+    Store("pack", nodes);
+    app->ShowPack(Iap::Starter);
+    ASSERT_EQ(Top(), "pack");
+    const std::pair<const char*, const char*> expected[] = {
+        {"Item · a", "金币"}, {"Item · c", "培养液"}, {"Item · b", "外观"}, {"Item · d", "无限培养液"}};
+    for (const auto& [slot, content] : expected)
+        EXPECT_EQ(TextIn(OnTop(slot), "Label · 名称"), content) << slot;
 }
 
 TEST_F(AppPurchaseTest, AFailedPurchaseLeavesTheDialogOpenAndTheButtonUsable) {
@@ -156,6 +186,12 @@ TEST_F(AppPurchaseTest, ABoughtPackGrantsItsContentsOnceAndCelebratesEachOfThem)
               (std::vector<R>{
                   {"金币", "×3000"}, {"培养液", "×10"}, {"外观", "荧光蓝"}, {"无限培养液", "60 分钟"}}));
     EXPECT_NE(TopScreen().Root->Find("Live Orb"), nullptr) << "the skin shows as a live cell";
+    // One row centred on the screen, a slot's width and a gap apart.
+    const float w = Platform::UIRect::Of(OnTop("Reward · 1"))->Size().X;
+    for (int k = 0; k < 4; ++k) {
+        const float x = Platform::UIRect::Of(OnTop("Reward · " + std::to_string(k + 1)))->AnchoredPosition.X;
+        EXPECT_NEAR(x, (w + 20) * (k - 1.5f), 0.5f) << k;
+    }
 
     Seconds(1);
     ASSERT_TRUE(Tap(OnTop("Btn · 收下")));
@@ -334,9 +370,29 @@ TEST_F(AppPurchaseTest, AProductNoLongerOfferedIsNotSoldAgain) {
     app->ShowNoAds();
     Seconds(0.5f);
     ASSERT_TRUE(Tap(OnTop("Btn · 购买")));
+    EXPECT_TRUE(Toasting("这件商品已不再出售"));
     Seconds(2);
     EXPECT_EQ(Top(), "packs");
     EXPECT_EQ(Game::Save::Data().coins, coins);
+}
+
+// The chip's rim turns red and comes back to exactly its own look.
+TEST_F(AppPurchaseTest, TheCoinChipFlashesRedAndReturnsToItsLook) {
+    Store("t_chip", {RootNode(), DocNode("Coins", 0, 1800, 80, 300, 80,
+                                         {{"bg", {0.1, 0.1, 0.2, 1}},
+                                          {"stroke", {{"w", 1}, {"color", {1, 1, 1, 0.2}}}}})});
+    app->OpenScreen("t_chip");
+    auto* box = app->CurrentScreen().Find("Coins")->GetComponent<DesignBox>();
+    ASSERT_NE(box, nullptr);
+    const Platform::Vec4 own = box->StrokeColor;
+    app->FlashCoins(app->CurrentScreen());
+    Seconds(0.22f);
+    EXPECT_GT(box->StrokeWidth, 2.5f);
+    EXPECT_GT(box->StrokeColor.X, 0.9f);
+    EXPECT_LT(box->StrokeColor.Y, 0.4f) << "towards the red of the enemy";
+    Seconds(0.5f);
+    EXPECT_FLOAT_EQ(box->StrokeWidth, 1);
+    EXPECT_EQ(box->StrokeColor, own);
 }
 
 }  // namespace
