@@ -17,7 +17,8 @@ std::vector<Tour::ShotState> States() {
     std::vector<Tour::ShotState> all;
     for (auto part : {Tour::HomeStates, Tour::HudStates, Tour::TutorialStates, Tour::ItemBarStates,
                       Tour::ResultStates, Tour::AdStates, Tour::StaminaStates, Tour::ChallengeStates,
-                      Tour::BountyStates, Tour::CraftStates, Tour::SettingsStates}) {
+                      Tour::BountyStates, Tour::CraftStates, Tour::ShopStates, Tour::PurchaseStates,
+                      Tour::SettingsStates}) {
         std::vector<Tour::ShotState> states = part();
         all.insert(all.end(), states.begin(), states.end());
     }

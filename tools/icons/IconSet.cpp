@@ -199,6 +199,53 @@ void Fog(P& p) {
     }
 }
 
+void Gift(P& p) {
+    Badge(p, 0xFF9A6B, 0xD1304A, 0x6E1020);
+    p.Paint([](Vec q) { return P::Box(q, {64, 80}, {32, 26}, 5); }, Hex(0xFFF1E0));
+    p.Paint([](Vec q) { return P::Box(q, {64, 50}, {37, 9}, 4); }, Hex(0xFFE0C2));
+    p.Paint([](Vec q) { return P::Box(q, {64, 78}, {7, 32}, 1); }, Hex(0xFFC93D));
+    for (float side : {-1.0f, 1.0f}) {
+        std::vector<Vec> loop = {{64, 40}, {64 + side * 26, 22}, {64 + side * 30, 38}};
+        p.Paint([loop](Vec q) { return P::Polygon(q, loop) - 2; }, Hex(0xFFC93D));
+    }
+    p.Paint([](Vec q) { return P::Circle(q, {64, 40}, 7); }, Hex(0xFFE27A));
+}
+
+// A big star with a spark beside it: the reward of the first top-up.
+void Sparkle(P& p) {
+    Badge(p, 0xFFB0D8, 0xC2407A, 0x681436);
+    auto star = Star({60, 68}, 38, 16, 5);
+    p.Paint(
+        [star](Vec q) { return P::Polygon(q, star); },
+        [](Vec q) { return P::Mix(Hex(0xFFF6C8), Hex(0xFFC93D), std::clamp((q.Y - 30) / 76, 0.0f, 1.0f)); });
+    auto spark = Star({94, 34}, 13, 3.5f, 4);
+    p.Paint([spark](Vec q) { return P::Polygon(q, spark); }, Hex(0xFFFFFF));
+}
+
+void MoonCard(P& p) {
+    Badge(p, 0x7FA2FF, 0x3A2FA8, 0x1C1460);
+    p.Paint([](Vec q) { return P::Box(q, Mid, {38, 27}, 7); }, Hex(0xF2F0FF));
+    p.Paint([](Vec q) { return P::Box(q, {64, 45}, {38, 8}, 0); }, Hex(0x5A4FD8, 0.35f));
+    p.Paint(
+        [](Vec q) {
+            return std::max(P::Circle(q, {56, 68}, 14), -P::Circle(q, {63, 63}, 12));
+        },
+        Hex(0xFFC93D));
+    p.Paint([](Vec q) { return P::Box(q, {86, 74}, {10, 3}, 1.5f); }, Hex(0x8C86C8));
+    p.Paint([](Vec q) { return P::Box(q, {82, 84}, {14, 3}, 1.5f); }, Hex(0x8C86C8));
+}
+
+// An ad's screen with its play mark, struck through.
+void NoAds(P& p) {
+    Badge(p, 0x8FE39B, 0x1E8A52, 0x0E4A2A);
+    p.Paint([](Vec q) { return P::Box(q, {64, 62}, {36, 26}, 7); }, Hex(0xF2FFF6));
+    p.Paint([](Vec q) { return P::Box(q, {64, 96}, {16, 4}, 2); }, Hex(0xF2FFF6));
+    std::vector<Vec> play = {{56, 48}, {78, 62}, {56, 76}};
+    p.Paint([play](Vec q) { return P::Polygon(q, play); }, Hex(0x2FB57A));
+    p.Paint([](Vec q) { return P::Segment(q, {32, 98}, {96, 28}, 13); }, Hex(0x0E4A2A));
+    p.Paint([](Vec q) { return P::Segment(q, {34, 96}, {94, 30}, 7); }, Hex(0xFF5A6E));
+}
+
 }  // namespace
 
 const std::vector<IconDef>& GameIcons() {
@@ -216,6 +263,10 @@ const std::vector<IconDef>& GameIcons() {
         {"赏金令", [](P& p) { Bounty(p, 0xFFE27A, 0xD98A10, 0x6E4204); }},
         {"每日挑战", Calendar},
         {"专属碎片", Shard},
+        {"礼包", Gift},
+        {"星星", Sparkle},
+        {"月卡", MoonCard},
+        {"去广告", NoAds},
         {"rain", Rain},
         {"single", Single},
         {"burst", Burst},

@@ -58,6 +58,7 @@ void ItemsSave();
 
 // The tour's states screen by screen, in the order they are shot.
 std::vector<ShotState> HomeStates();
+std::vector<ShotState> PurchaseStates();
 std::vector<ShotState> HudStates();
 std::vector<ShotState> TutorialStates();
 std::vector<ShotState> ItemBarStates();
@@ -67,6 +68,7 @@ std::vector<ShotState> AdStates();
 std::vector<ShotState> ChallengeStates();
 std::vector<ShotState> BountyStates();
 std::vector<ShotState> CraftStates();
+std::vector<ShotState> ShopStates();
 std::vector<ShotState> SettingsStates();
 
 }  // namespace Ovalisk::Game::Tour
