@@ -309,7 +309,8 @@ void App::ShowCraft(const std::string& select) {
     EnsureDemo();
     Screen s = OpenScreen("craft", {"Scrim", "Header", "Top Right · 培养液 + 金币", "Skin List",
                                     "Preview Stage", "Craft Panel"});
-    // Back leads to the shop, which is not part of the game yet: until it is, back does nothing.
+    SetBack([this] { ShowShop(0); });
+    DesignButton::Make(s.Find("Btn · 返回"), [this] { ShowShop(0); });
     BindTopChips(s);
     SpinRaysAll(s);
     if (!s.Root) return;
@@ -395,11 +396,9 @@ void App::ShowCrafted(const std::string& id) {
         Game::Save::Data().skin = skinId;
         Game::Theme::SetSkin(skinId);
         Game::Save::Write();
-        // The shop is where this leads once it is part of the game; until then the craft
-        // screen comes back with the skin owned.
-        CloseModal(m, [this, skinId, name] {
-            ShowCraft(skinId);
+        CloseModal(m, [this, name] {
             Toast("已装备「" + name + "」");
+            ShowShop(0);
         });
     });
 }

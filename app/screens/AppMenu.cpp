@@ -64,6 +64,7 @@ void App::ShowMenu() {
     DesignButton::Make(s.Find("Pill · 关卡选择"), [this] { ShowLevels(-1); });
     DesignButton::Make(s.Find("Pill · 设置"), [this] { ShowSettings(); });
     Node* shop = s.FindQuiet("Pill · 商城") ? s.Find("Pill · 商城") : s.Find("Pill · 皮肤商城");
+    DesignButton::Make(shop, [this] { ShowShop(0); });
     if (Node* badge = Screen::FindIn(shop, "Badge")) {
         const auto& seen = Game::Save::Data().skinsSeen;
         const auto unseen = std::count_if(Game::Theme::Skins.begin(), Game::Theme::Skins.end(), [&](const auto& skin) {
@@ -160,6 +161,7 @@ void App::BindTopChips(const Screen& s) {
     for (Node* node : s.FindAll("Coins")) {
         auto* chip = node->AddComponent<CoinChip>();
         chip->Value = Screen::TextOf(Screen::FindIn(node, "Value"));
+        DesignButton::Make(node, [this] { ShowCoins(-1); });
     }
 }
 

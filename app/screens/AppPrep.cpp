@@ -257,8 +257,8 @@ void App::ShowPrep(int idx) {
     auto buy = [this, prep](int id, Node* node) {
         const Game::ItemDef& item = Game::Items::All[static_cast<size_t>(id)];
         if (Game::Save::Data().coins < item.Price) {
-            // Too few coins: the coin shop opens from here once it is part of the game.
             Anim::Shake(node, 8, 0.3f);
+            ShowCoins(-1);
             return;
         }
         if (!Game::Items::Buy(id)) return;

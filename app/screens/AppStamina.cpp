@@ -184,8 +184,12 @@ void BindExits(App& app, Panel* panel) {
             app.Toast("今天的金币购买次数用完了");
             return;
         }
-        // Too few coins: the coin shop opens from here once it is part of the game.
-        if (Game::Save::Data().coins < Stamina::CoinPrice || !Stamina::BuyWithCoins()) {
+        if (Game::Save::Data().coins < Stamina::CoinPrice) {
+            Anim::Shake(buy, ShakeAmp, ShakeSeconds);
+            app.ShowCoins(-1);
+            return;
+        }
+        if (!Stamina::BuyWithCoins()) {
             Anim::Shake(buy, ShakeAmp, ShakeSeconds);
             return;
         }
@@ -232,10 +236,11 @@ void BindPack(App& app, Panel* panel) {
                 app.Toast("支付暂未开放");
                 return;
             }
-            // The purchase confirmation opens from here once it is part of the game.
             App::Action start = panel->Empty ? std::move(panel->Pending) : nullptr;
             panel->Pending = nullptr;
-            app.CloseModal(panel->S, std::move(start));
+            app.CloseModal(panel->S, [&app, start = std::move(start)] {
+                app.ShowPurchased(Game::Iap::StaminaPack, start);
+            });
         });
     });
 }

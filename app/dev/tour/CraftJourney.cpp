@@ -46,8 +46,8 @@ void Crafting(ShellHarness& h, Journey& j) {
             StoredOwns("purple") && StoredIs("wildShards", 15));
     h.Frames(120);
     j.Check("\"立即使用\" taps through", h.Tap(OnTop(h, "Btn · 立即使用")));
-    j.Check("the celebration closes onto the craft screen",
-            h.FramesUntil([&h] { return Showing(h.Shell()) == "craft"; }, 120));
+    j.Check("the celebration closes onto the shop",
+            h.FramesUntil([&h] { return Showing(h.Shell()) == "shop"; }, 120));
     j.Check("the skin is worn and stored", StoredIs("skin", std::string("purple")));
     h.Shell().ShowMenu();
     h.Frames(30);

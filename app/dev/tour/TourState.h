@@ -58,7 +58,6 @@ void ItemsSave();
 
 // The tour's states screen by screen, in the order they are shot.
 std::vector<ShotState> HomeStates();
-std::vector<ShotState> PurchaseStates();
 std::vector<ShotState> HudStates();
 std::vector<ShotState> TutorialStates();
 std::vector<ShotState> ItemBarStates();
@@ -69,6 +68,7 @@ std::vector<ShotState> ChallengeStates();
 std::vector<ShotState> BountyStates();
 std::vector<ShotState> CraftStates();
 std::vector<ShotState> ShopStates();
+std::vector<ShotState> PurchaseStates();
 std::vector<ShotState> SettingsStates();
 
 }  // namespace Ovalisk::Game::Tour

@@ -204,7 +204,7 @@ TEST_F(AppCraftTest, RepeatedTapsAtTheLimitLeaveTheStepperWhereItStands) {
     EXPECT_EQ(Wild(), 5);
 }
 
-TEST_F(AppCraftTest, UseNowEquipsTheSkinForMatchesAndTheMenu) {
+TEST_F(AppCraftTest, UseNowEquipsTheSkinAndOpensTheShop) {
     CraftPurple();
     ASSERT_TRUE(Tap(OnTop("Btn · 立即使用")));
     Seconds(0.4f);
@@ -212,7 +212,7 @@ TEST_F(AppCraftTest, UseNowEquipsTheSkinForMatchesAndTheMenu) {
     EXPECT_EQ(Stored().skin, "purple");
     EXPECT_FALSE(app->HasModal() && Top() == "crafted");
     EXPECT_TRUE(Toasting("已装备「暗黑紫」"));
-    EXPECT_EQ(app->ScreenName(), "craft");
+    EXPECT_EQ(app->ScreenName(), "shop");
     app->ShowMenu();
     Seconds(1);
     EXPECT_EQ(app->ScreenName(), "menu");

@@ -157,7 +157,9 @@ TEST_F(AppStaminaTest, ACoinPurchaseThatCannotBeMadeChangesNothing) {
         int Coins;
         int BoughtToday;
         const char* Toast;
-    } cases[] = {{"too few coins", 149, 0, nullptr}, {"daily limit", 5000, 3, "今天的金币购买次数用完了"}};
+        const char* Top;  // too few coins: the coin dialog opens over the panel
+    } cases[] = {{"too few coins", 149, 0, nullptr, "coins"},
+                 {"daily limit", 5000, 3, "今天的金币购买次数用完了", "staminaempty"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         OutOfStamina();
@@ -170,7 +172,7 @@ TEST_F(AppStaminaTest, ACoinPurchaseThatCannotBeMadeChangesNothing) {
         Seconds(0.5f);
         EXPECT_EQ(Game::Save::Data().coins, c.Coins);
         EXPECT_EQ(Stamina::Value(), 0);
-        EXPECT_EQ(Top(), "staminaempty");
+        EXPECT_EQ(Top(), c.Top);
         if (c.Toast) {
             EXPECT_TRUE(Toasting(c.Toast));
         }
