@@ -34,6 +34,7 @@ int FlowTest::Run(const std::filesystem::path& logPath, std::string& error) {
         Tour::DailyChallenge(harness, journey);
         Tour::BountyWon(harness, journey);
         Tour::Crafting(harness, journey);
+        Tour::ShopAndPurchases(harness, journey);
         Tour::Settings(harness, journey);
         Tour::Leave(harness, journey);
         for (const std::string& m : harness.Missing()) journey.Check("design node present: " + m, false);

@@ -70,6 +70,9 @@ void DailyChallenge(ShellHarness& h, Journey& j);
 void BountyWon(ShellHarness& h, Journey& j);
 // Shards seeded, the craft screen's stepper and craft button tapped, the new skin worn.
 void Crafting(ShellHarness& h, Journey& j);
+// The shop from the menu: a skin bought and worn in a match, an item bought with coins, and each
+// product bought once through its dialog, granting what it sells.
+void ShopAndPurchases(ShellHarness& h, Journey& j);
 // The settings from the menu: two switches flipped, then the progress reset held to the end and
 // the game started over with a fresh save.
 void Settings(ShellHarness& h, Journey& j);
