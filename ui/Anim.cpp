@@ -190,6 +190,20 @@ void Anim::FadeIn(Node* node, float delay, float dur) {
 
 // A node shaken again while it still shakes: the running shake stops and the new one starts from
 // the node's resting place, so repeated taps never walk it off its place.
+void Anim::Pulse(Node* node, float amount, float dur) {
+    if (!node) return;
+    Platform::NodeRef ref = node->Ref();
+    To(
+        node, dur,
+        [ref, amount](float k) {
+            Node* n = ref.Get();
+            if (!n) return;
+            const float s = 1 + amount * std::sin(std::numbers::pi_v<float> * k);
+            n->LocalScale = {s, s, 1};
+        },
+        Ease::Linear);
+}
+
 void Anim::Shake(Node* node, float amp, float dur) {
     UIRect* rect = UIRect::Of(node);
     if (!rect) return;

@@ -75,6 +75,8 @@ public:
     // Horizontal shake of three oscillations, decaying linearly, back to the start position (the
     // resting place of a shake still running on the node, when there is one).
     static void Shake(Platform::Node* node, float amp = 12, float dur = 0.35f);
+    // Swells the node by `amount` of its size and back, on linear time: the tap that worked.
+    static void Pulse(Platform::Node* node, float amount, float dur = 0.3f);
     // Counts the label's number from `from` to `to`, shown with comma separators after `prefix`;
     // onTick gets every distinct value shown.
     static void Count(Platform::UIText* label, int32_t from, int32_t to, float dur = 0.5f,

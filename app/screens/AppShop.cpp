@@ -139,17 +139,6 @@ void Restroke(DesignBox& box, float width, Vec4 color) {
     box.SetVerticesDirty();
 }
 
-void Pulse(Node* node, float amount) {
-    if (!node) return;
-    Platform::NodeRef ref = node->Ref();
-    Anim::To(node, 0.3f, [ref, amount](float k) {
-        Node* n = ref.Get();
-        if (!n) return;
-        const float s = 1 + amount * std::sin(std::numbers::pi_v<float> * k);
-        n->LocalScale = {s, s, 1};
-    }, Ease::Linear);
-}
-
 // The card's state node, the first live direct child whose name starts with "State".
 Node* StateOf(Node* card) {
     for (size_t i = 0; i < card->ChildCount(); ++i) {
@@ -226,7 +215,7 @@ void Equip(App& app, SkinsView& v, size_t i) {
     Game::Save::Write();
     RefreshCard(app, v, i);
     if (before >= 0 && static_cast<size_t>(before) != i) RefreshCard(app, v, static_cast<size_t>(before));
-    Pulse(v.Cards[i], 0.04f);
+    Anim::Pulse(v.Cards[i], 0.04f);
 }
 
 void Choose(App& app, SkinsView& v, size_t i, Node* state) {

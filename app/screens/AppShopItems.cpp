@@ -86,17 +86,6 @@ Platform::UIText* CentreLabel(Node* button, float margin, const std::string& tex
     return t;
 }
 
-void Pulse(Node* node, float amount) {
-    if (!node) return;
-    Platform::NodeRef ref = node->Ref();
-    Anim::To(node, 0.3f, [ref, amount](float k) {
-        Node* n = ref.Get();
-        if (!n) return;
-        const float s = 1 + amount * std::sin(std::numbers::pi_v<float> * k);
-        n->LocalScale = {s, s, 1};
-    }, Ease::Linear);
-}
-
 Node* CoinButton(Node* ad, int price) {
     Node* button = NodeCopy::Copy(ad, ad->Parent());
     button->SetName("Btn · 金币购买");
@@ -281,7 +270,7 @@ void App::BindItemCard(const Screen& s, Node* card, int id) {
         if (Game::Feedback::I) Game::Feedback::I->Connect();
         Toast(item.Name + " +1");
         refresh();
-        Pulse(card, 0.03f);
+        Anim::Pulse(card, 0.03f);
     });
 }
 
