@@ -37,10 +37,11 @@ std::vector<ShotState> StaminaStates() {
     return {
         {"stamina_gift", [](ShellHarness& h) { return Shortage(h, false, 1280, 0); }, "staminagift"},
         {"stamina_panel", [](ShellHarness& h) { return Shortage(h, true, 1280, 0); }, "staminaempty"},
-        {"stamina_panel_few_coins", [](ShellHarness& h) {
+        {"stamina_coins_short", [](ShellHarness& h) {
+             // Too few coins for stamina: the coin dialog opens over the panel.
              const bool ok = Shortage(h, true, 60, 0);
-             return ok && h.Tap(OnTop(h, "Btn · 金币购买")) && Settle(h, 8);
-         }, "staminaempty"},
+             return ok && h.Tap(OnTop(h, "Btn · 金币购买")) && Settle(h);
+         }, "coins"},
         {"stamina_pack", [](ShellHarness& h) { return Shortage(h, true, 1280, 2); }, "staminaempty3"},
         {"stamina_pack_few_coins", [](ShellHarness& h) { return Shortage(h, true, 60, 3); }, "staminaempty3"},
         {"stamina_chip_remind_on", [](ShellHarness& h) {
