@@ -40,7 +40,6 @@ using Platform::Vec4;
 
 namespace {
 
-constexpr int Open = 0;
 constexpr int Met = 2;
 constexpr int Claimed = 3;
 
