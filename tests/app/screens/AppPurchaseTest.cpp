@@ -220,17 +220,17 @@ TEST_F(AppPurchaseTest, ClosingThePackWhilePayingCelebratesWithoutRunningItsAfte
 
 TEST_F(AppPurchaseTest, TheCelebrationAddsWhatAProductSwitchesOn) {
     struct Case {
-        void (App::*Show)();
+        void (*Show)(App&);
         const char* Button;
         const Product* P;
         std::pair<std::string, std::string> Reward;
     };
     const Case cases[] = {
-        {&App::ShowNoAds, "Btn · 购买", &Iap::NoAds, {"去广告", "永久"}},
-        {&App::ShowMonthCard, "Btn · 今日领取", &Iap::MonthCard, {"月卡", "30 天"}},
+        {[](App& a) { a.ShowNoAds(); }, "Btn · 购买", &Iap::NoAds, {"去广告", "永久"}},
+        {[](App& a) { a.ShowMonthCard(); }, "Btn · 今日领取", &Iap::MonthCard, {"月卡", "30 天"}},
     };
     for (const Case& c : cases) {
-        (app->*c.Show)();
+        c.Show(*app);
         Seconds(0.5f);
         ASSERT_TRUE(Tap(OnTop(c.Button))) << c.P->Id;
         Seconds(2);
