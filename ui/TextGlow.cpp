@@ -8,6 +8,7 @@
 
 #include "platform/GlyphTextures.h"
 #include "platform/Mat4.h"
+#include "platform/UICanvasGroup.h"
 #include "platform/UIRect.h"
 #include "ui/Blur.h"
 
@@ -58,9 +59,19 @@ bool TextGlow::NeedsRender() const {
     return Source->Settings().FontSize != _lastSize;
 }
 
+// The first frame of a screen, the splash's above all, is not held up by pictures it does not
+// show yet: a label rising in from nothing gets its glow on the frame it starts to appear.
+bool TextGlow::Seen() const {
+    for (const Platform::Node* n = GetNode(); n; n = n->Parent()) {
+        const auto* group = n->GetComponent<Platform::UICanvasGroup>();
+        if (group && group->IsLive() && !(group->Alpha > 0)) return false;
+    }
+    return true;
+}
+
 void TextGlow::LateUpdate(float) {
     if (!Source || !_sourceNode) return;
-    if (NeedsRender()) Rebuild();
+    if (NeedsRender() && Seen()) Rebuild();
     _img->SetColor(Color);
 }
 

@@ -17,7 +17,8 @@ namespace Ovalisk::UI {
 // A soft coloured glow (or drop shadow) behind a text label: the label's letters are drawn once
 // as a coverage mask into a half-resolution texture, blurred, and shown tinted in Color. It is
 // drawn again only when the text, the label's colour or its size changes; Color itself is applied
-// every frame without a new picture.
+// every frame without a new picture. A glow inside a group faded out (as screens wait to
+// enter) is drawn when the group starts to show.
 class TextGlow : public Platform::Component {
 public:
     static constexpr const char* NodeName = "Glow";
@@ -47,6 +48,7 @@ protected:
 
 private:
     bool NeedsRender() const;
+    bool Seen() const;
     void Rebuild();
     bool DrawMask(Platform::RenderTarget& target, Platform::Vec2 min, Platform::Vec2 max);
     static Platform::Material* Mask(std::string& error);

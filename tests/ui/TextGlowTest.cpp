@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "platform/Renderer.h"
+#include "platform/UICanvasGroup.h"
 #include "tests/ui/DesignUITestSupport.h"
 #include "ui/TextGlow.h"
 
@@ -134,6 +135,29 @@ TEST_F(TextGlowTest, RendersAgainOnlyWhenTextColourOrSizeChange) {
         Frame();
         EXPECT_EQ(glow->RenderCount(), ++renders) << c.What;
     }
+}
+
+TEST_F(TextGlowTest, AGlowInAFadedOutGroupIsDrawnWhenTheGroupShows) {
+    TextGlow* glow = BuildGlow("光", 12);
+    auto* group = screen.Root->GetComponent<Platform::UICanvasGroup>();
+    if (!group) group = screen.Root->AddComponent<Platform::UICanvasGroup>();
+    group->Alpha = 0;
+    Frame();
+    Frame();
+    EXPECT_EQ(glow->RenderCount(), 0);
+    EXPECT_FALSE(glow->Image()->Enabled());
+    group->Alpha = 0.02f;
+    Frame();
+    EXPECT_EQ(glow->RenderCount(), 1) << glow->Error();
+    EXPECT_TRUE(glow->Image()->Enabled());
+    // Faded out again, the picture it has stays; a new text waits for the group once more.
+    group->Alpha = 0;
+    glow->Source->SetText("回");
+    Frame();
+    EXPECT_EQ(glow->RenderCount(), 1);
+    group->Alpha = 1;
+    Frame();
+    EXPECT_EQ(glow->RenderCount(), 2);
 }
 
 TEST_F(TextGlowTest, EmptyTextHidesTheGlowUntilTextReturns) {
