@@ -104,8 +104,9 @@ void MatchStage::RenderTo(int width, int height) {
     _post->Begin(width, height, _camera->Background);
     VectorBatch::SubmitAll(_renderer);
     MatchLabels::SubmitAll(_renderer);
+    const bool drewField = _renderer.Queued() > 0;
     _renderer.Flush(*_camera);
-    _post->End();
+    _post->End(drewField);
 }
 
 }  // namespace Ovalisk::Game

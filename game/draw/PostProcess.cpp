@@ -129,6 +129,7 @@ void PostProcess::Begin(int width, int height, Platform::Vec4 clear) {
     width = std::max(width, 1);
     height = std::max(height, 1);
     _inFrame = Prepare(width, height);
+    _clear = clear;
     if (_inFrame) _hdr->Bind();
     Platform::Renderer::Clear(clear);
 }
@@ -154,14 +155,15 @@ void PostProcess::Pass(Platform::RenderTarget& target) {
     target.Unbind();
 }
 
-void PostProcess::End() {
+void PostProcess::End(bool drewScene) {
     if (!_inFrame) return;
     _inFrame = false;
     _hdr->Unbind();
     glDisable(GL_BLEND);
     _traffic = {};
-    if (!_levels.empty()) BlurChain();
-    Composite();
+    const bool blooms = drewScene || std::max({_clear.X, _clear.Y, _clear.Z}) > Profile.Bloom.Threshold;
+    if (blooms && !_levels.empty()) BlurChain();
+    Composite(blooms);
 }
 
 void PostProcess::BlurChain() {
@@ -218,8 +220,8 @@ const Platform::RenderTarget* PostProcess::FinishedBloom() const {
     return _levels.empty() ? nullptr : _levels[0].get();
 }
 
-void PostProcess::Composite() {
-    const Platform::RenderTarget* bloom = FinishedBloom();
+void PostProcess::Composite(bool withBloom) {
+    const Platform::RenderTarget* bloom = withBloom ? FinishedBloom() : nullptr;
     const auto& vignette = Profile.Vignette;
     _composite->SetTexture(Uniform::Scene, _hdr->Color());
     _composite->SetTexture(Uniform::Bloom, bloom ? bloom->Color() : _hdr->Color());

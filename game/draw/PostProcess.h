@@ -97,7 +97,10 @@ public:
     // to `clear`. In the fallback the bound framebuffer is cleared instead.
     void Begin(int width, int height, Platform::Vec4 clear);
     // Applies bloom and vignette and writes the result into the framebuffer bound before Begin.
-    void End();
+    // `drewScene` false says nothing was drawn since Begin: a target left as cleared, in a colour
+    // too dark to bloom, has no bloom, and the chain is skipped (the splash's frames, with the
+    // field still empty, pay only the vignette).
+    void End(bool drewScene = true);
 
     bool Available() const { return _available; }
     const std::string& Error() const { return _error; }
@@ -112,7 +115,7 @@ private:
     bool BuildChain(int width, int height);
     void Pass(Platform::RenderTarget& target);
     void BlurChain();
-    void Composite();
+    void Composite(bool withBloom);
     // The bloom the composite adds: the finished chain, or the first level alone on a screen too
     // small for a second, or none.
     const Platform::RenderTarget* FinishedBloom() const;
@@ -126,6 +129,7 @@ private:
     bool _tried = false;
     bool _available = false;
     bool _inFrame = false;
+    Platform::Vec4 _clear;
     std::string _error;
     Traffic _traffic;
     std::unique_ptr<Platform::Material> _bloom;

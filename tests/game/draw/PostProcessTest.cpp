@@ -249,6 +249,34 @@ TEST_F(PostProcessTest, ChainTrafficAtPhoneSize) {
     EXPECT_LT(t.Bytes() - 2 * scene - window, 12'000'000) << "the bloom levels cost little beside the scene";
 }
 
+// A frame with nothing drawn since Begin leaves the scene as cleared: below the threshold that has
+// no bloom, and the chain is skipped for the same picture; a clear bright enough to bloom keeps it.
+TEST_F(PostProcessTest, AFrameWithNothingDrawnSkipsTheChainForTheSamePicture) {
+    struct Case {
+        Platform::Vec4 Clear;
+        int PassesWhenEmpty;
+    } cases[] = {
+        {{0.02f, 0.04f, 0.08f, 1}, 1},
+        {{1, 1, 1, 1}, 1},
+        {{0.2f, 1.6f, 0.4f, 1}, 1 + 4 + 3 + 1 + 1},
+    };
+    for (const Case& c : cases) {
+        auto frame = [&](bool drewScene) {
+            screen->Bind();
+            post->Begin(W, H, c.Clear);
+            post->End(drewScene);
+            return ReadPixels();
+        };
+        const Image full = frame(true);
+        ASSERT_TRUE(post->Available()) << post->Error();
+        const int fullPasses = post->LastTraffic().Passes;
+        const Image empty = frame(false);
+        EXPECT_EQ(post->LastTraffic().Passes, c.PassesWhenEmpty) << c.Clear.Y;
+        EXPECT_EQ(fullPasses, 1 + 4 + 3 + 1 + 1);
+        EXPECT_TRUE(empty.Rgba == full.Rgba) << "clear " << c.Clear.X << " " << c.Clear.Y << " " << c.Clear.Z;
+    }
+}
+
 TEST_F(PostProcessTest, ResizingRebuildsTheChain) {
     Frame([](VectorMesh& m) { m.Circle(0, 0, 12, White, 2); });
     screen = MakeTarget(W / 2, H / 2, Platform::TextureFormat::RGBA8);
