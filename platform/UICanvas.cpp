@@ -72,6 +72,19 @@ NodeParts PartsOf(const Node& n) {
     return parts;
 }
 
+// Puts `value` at `at` of a list the walk refills in place, noting whether it differs from what
+// the last walk left there: a still screen rewrites nothing and is compared as it is walked.
+template <typename T>
+void Refill(std::vector<T>& list, size_t at, const T& value, bool& changed) {
+    if (at < list.size()) {
+        if (list[at] == value) return;
+        list[at] = value;
+    } else {
+        list.push_back(value);
+    }
+    changed = true;
+}
+
 // parent * n.LocalMatrix(). An unturned node (nearly every one) needs neither the sine and cosine
 // nor the two products of the full transform: its matrix is a scale and a translation, and
 // multiplying by it term by term in the full product's order gives the same values.
@@ -150,17 +163,24 @@ void UICanvas::Update(float) {
     if (_input) _events->Process(*_input);
 }
 
-void UICanvas::Walk(bool rebuild) {
-    _items.clear();
-    _clips.clear();
+bool UICanvas::Walk(bool rebuild) {
+    bool changed = false;
+    size_t items = 0, clips = 0;
     _stack.clear();
     Node* root = GetNode();
-    if (!root || !root->ActiveInHierarchy()) return;
-    UIRect* rootRect = UIRect::Of(root);
+    if (root && root->ActiveInHierarchy()) WalkFrom(*root, rebuild, items, clips, changed);
+    changed = changed || items != _items.size() || clips != _clips.size();
+    _items.resize(items);
+    _clips.resize(clips);
+    return changed;
+}
+
+void UICanvas::WalkFrom(Node& root, bool rebuild, size_t& items, size_t& clips, bool& changed) {
+    UIRect* rootRect = UIRect::Of(&root);
     // Each node is laid out inside its parent's rectangle, handed down the walk, so that no node
     // climbs the tree to find it.
     _stack.push_back(
-        {root, Mat4::Identity(), rootRect ? rootRect->ParentRect() : RectF{}, 1.0f, -1, true, true});
+        {&root, Mat4::Identity(), rootRect ? rootRect->ParentRect() : RectF{}, 1.0f, -1, true, true});
     while (!_stack.empty()) {
         WalkEntry e = _stack.back();
         _stack.pop_back();
@@ -170,7 +190,7 @@ void UICanvas::Walk(bool rebuild) {
         UIRect* rect = parts.Rect;
         if (!rect) continue;
         Mat4 toCanvas = Mat4::Identity();
-        if (n != root) {
+        if (n != &root) {
             // As UIRect::ApplyLayout lays the node out.
             const Vec2 at = rect->PivotIn(e.ParentRect);
             n->LocalPosition = {at.X, at.Y, 0};
@@ -187,15 +207,15 @@ void UICanvas::Walk(bool rebuild) {
         for (UIGraphic* g = parts.Graphic; g; g = g->NextOnNode()) {
             if (!g->IsLive()) continue;
             if (rebuild && g->Rebuild(own)) ++_stats.MeshesRebuilt;
-            _items.push_back(
-                {g, toCanvas, alpha, g->Maskable ? e.ClipIndex : -1, blocks, interactable, g->Version()});
+            Refill(_items, items++,
+                   {g, toCanvas, alpha, g->Maskable ? e.ClipIndex : -1, blocks, interactable, g->Version()}, changed);
         }
         int clip = e.ClipIndex;
-        if (UIClip* c = parts.Clip; c && c->IsLive() && n != root) {
+        if (UIClip* c = parts.Clip; c && c->IsLive() && n != &root) {
             RectF box = CanvasBounds(toCanvas, own);
             if (clip >= 0) box = _clips[static_cast<size_t>(clip)].Intersect(box);
-            _clips.push_back(box);
-            clip = static_cast<int>(_clips.size()) - 1;
+            clip = static_cast<int>(clips);
+            Refill(_clips, clips++, box, changed);
         }
         for (size_t i = n->ChildCount(); i-- > 0;) {
             _stack.push_back({n->Child(i), toCanvas, own, alpha, clip, blocks, interactable});
@@ -204,11 +224,9 @@ void UICanvas::Walk(bool rebuild) {
 }
 
 bool UICanvas::Gather(bool rebuild) {
-    _previous.swap(_items);
-    _previousClips.swap(_clips);
-    Walk(rebuild);
-    bool changed = _items != _previous || _clips != _previousClips;
+    const bool changed = Walk(rebuild);
     _composePending = _composePending || changed;
+    _untracked = _untracked || changed;
     return changed;
 }
 
@@ -247,6 +265,8 @@ void UICanvas::DropLayers() {
 void UICanvas::Track() {
     ++_frame;
     // A still screen: every graphic as it was drawn, every history as it was.
+    if (!_untracked) return;
+    _untracked = false;
     if (_items == _drawn && _clips == _drawnClips) return;
     const size_t n = _items.size(), m = _drawn.size();
     // A graphic that appears or goes away shifts the ones after it; they keep their history.

@@ -145,7 +145,9 @@ private:
     // One look at the tree (with or without refilling dirty vertex lists); a change seen here is
     // kept until the next Render composes the batches.
     bool Gather(bool rebuild);
-    void Walk(bool rebuild);
+    // Refills the items and clips in place; true when they differ from the last walk's.
+    bool Walk(bool rebuild);
+    void WalkFrom(Node& root, bool rebuild, size_t& items, size_t& clips, bool& changed);
 
     // Consecutive items drawn one way: from layer `Layer`, or (-1) from the batches
     // FirstBatch..LastBatch composed for them.
@@ -194,11 +196,11 @@ private:
     std::string _error;
     FrameStats _stats;
     std::vector<Item> _items;
-    std::vector<Item> _previous;
     std::vector<RectF> _clips;
-    std::vector<RectF> _previousClips;
     std::vector<WalkEntry> _stack;
     bool _composePending = true;
+    // A walk found a change that Track has not followed yet.
+    bool _untracked = false;
 
     bool _caching = true;
     uint64_t _frame = 0;

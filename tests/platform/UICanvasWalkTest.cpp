@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/Scene.h"
@@ -92,6 +93,33 @@ TEST_F(UICanvasWalkTest, DestroyedPartsGiveWayToTheNextOfTheirKind) {
         EXPECT_EQ(item.Graphic, second);
     }
     EXPECT_EQ(panelItems, 1);
+}
+
+// The walk refills its lists in place: each look must still tell a still tree from any change,
+// including one that only shortens the lists or touches a clip.
+TEST_F(UICanvasWalkTest, EachLookTellsWhetherAnythingChanged) {
+    UIRect* panel = Add(_canvas->GetNode(), "Panel", {0, 0}, {400, 200});
+    UIRect* last = Add(panel->GetNode(), "Last", {10, 10}, {50, 50});
+    auto* clip = panel->GetNode()->AddComponent<UIClip>();
+    EXPECT_TRUE(_canvas->Refresh());
+    EXPECT_FALSE(_canvas->Refresh());
+
+    struct Change {
+        const char* What;
+        std::function<void()> Apply;
+    } changes[] = {
+        {"moved", [&] { panel->AnchoredPosition.X += 3; }},
+        {"faded", [&] { panel->GetNode()->AddComponent<UICanvasGroup>()->Alpha = 0.5f; }},
+        {"clip grown", [&] { panel->SizeDelta.Y += 20; }},
+        {"clip removed", [&] { clip->Destroy(); }},
+        {"last graphic hidden", [&] { last->GetNode()->SetActive(false); }},
+        {"graphic added", [&] { Add(panel->GetNode(), "New", {0, 0}, {20, 20}); }},
+    };
+    for (const Change& c : changes) {
+        c.Apply();
+        EXPECT_TRUE(_canvas->Refresh()) << c.What;
+        EXPECT_FALSE(_canvas->Refresh()) << "still after " << c.What;
+    }
 }
 
 }  // namespace
