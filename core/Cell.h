@@ -12,8 +12,8 @@ public:
     Cell(int id, float x, float y, int f, float e, float cap);
 
     int Id;
-    float X;
-    float Y;
+    const float X;  // cells never move: what is derived from their positions may be kept
+    const float Y;
     int Faction;
     float Energy;
     int Sending = 0;       // own tentacles Attached or Clash, recounted every step

@@ -1,25 +1,22 @@
 #include "core/Tentacle.h"
 
-#include <algorithm>
 #include <cmath>
-
-#include "core/Cell.h"
 
 namespace Ovalisk::Core {
 
 Tentacle::Tentacle(int id, Cell* src, Cell* dst, int faction)
-    : Id(id), Src(src), Dst(dst), Faction(faction), State(TState::Extend) {}
+    : Id(id), Src(src), Dst(dst), Faction(faction), State(TState::Extend), _reach(Reach(*src, *dst)) {}
 
-float Tentacle::Span() const {
-    const float dx = Dst->X - Src->X;
-    const float dy = Dst->Y - Src->Y;
-    return std::max(4.0f, std::sqrt(dx * dx + dy * dy) - Src->Radius() - Dst->Radius());
+float Tentacle::Reach(const Cell& a, const Cell& b) {
+    const float dx = b.X - a.X;
+    const float dy = b.Y - a.Y;
+    return std::sqrt(dx * dx + dy * dy);
 }
 
 V2 Tentacle::Dir() const {
     const float dx = Dst->X - Src->X;
     const float dy = Dst->Y - Src->Y;
-    float d = std::sqrt(dx * dx + dy * dy);
+    float d = Reach(*Src, *Dst);
     if (d < 1e-6f) d = 1.0f;
     return V2(dx / d, dy / d);
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <algorithm>
+
+#include "core/Cell.h"
 #include "core/V2.h"
 
 namespace Ovalisk::Core {
 
-class Cell;
 class World;
 
 enum class TState : int { Extend = 0, Attached = 1, Clash = 2, Retract = 3, Dead = 4 };
@@ -36,7 +38,7 @@ public:
     float K = 0.1f;           // energy per unit of length; invested energy is Len * K
 
     // Rim-to-rim distance of the two cells, never below 4.
-    float Span() const;
+    float Span() const { return SpanOver(Reach(*Src, *Dst)); }
     // Unit vector from the source's centre to the target's; zero for coincident cells.
     V2 Dir() const;
     // The point on the source's rim facing the target.
@@ -55,8 +57,17 @@ public:
 private:
     friend class World;
 
+    // Centre-to-centre distance of the two cells.
+    static float Reach(const Cell& a, const Cell& b);
+    float SpanOver(float reach) const { return std::max(4.0f, reach - Src->Radius() - Dst->Radius()); }
+    // The span from the reach taken when the tentacle was made: cells never move, so only their
+    // tiers can change it, and the square root is paid once per tentacle instead of every step.
+    // Valid for tentacles the world made; Span() serves any other.
+    float KnownSpan() const { return SpanOver(_reach); }
+
     Tentacle* _nextFrom = nullptr;
     Tentacle* _nextInto = nullptr;
+    float _reach = 0.0f;
 };
 
 // A weak reference to a tentacle that survives the tentacle's removal: Get() gives the tentacle

@@ -63,7 +63,7 @@ void World::CutClash(Tentacle& t, float keep, float rest, V2 cutPoint) {
         opp.State = TState::Dead;
         if (t.Faction == Fac::Player) ++Stats.ClashCutWins;
         if (mine - theirs > 0.0f)
-            Launch(cutPoint.X, cutPoint.Y, t.Dst, t.Faction, mine - theirs, t.Span() - keep);
+            Launch(cutPoint.X, cutPoint.Y, t.Dst, t.Faction, mine - theirs, t.KnownSpan() - keep);
     } else {
         opp.Len -= mine / opp.K;
     }

@@ -105,7 +105,7 @@ void World::StepTentacles(float dt) {
 }
 
 void World::StepExtend(Tentacle& t, float dt) {
-    const float span = t.Span();
+    const float span = t.KnownSpan();
     Tentacle* opp = Holds(t.Opp) ? t.Opp : nullptr;
     const float goal = opp != nullptr ? span / 2.0f : span;
     if (t.Len < goal - 0.01f) {
@@ -161,7 +161,7 @@ void World::StepExtend(Tentacle& t, float dt) {
 }
 
 void World::StepAttached(Tentacle& t, float dt) {
-    const float span = t.Span();
+    const float span = t.KnownSpan();
     if (t.Len > span) {
         const float excess = t.Len - span;
         t.Len = span;
@@ -185,7 +185,7 @@ void World::StepClash(Tentacle& t, float dt) {
     const float b = SendRate(*opp);
     t.FlowNow = a;
     opp->FlowNow = b;
-    const float half = t.Span() / 2.0f;
+    const float half = t.KnownSpan() / 2.0f;
     t.Len = half;
     opp->Len = half;
     auto drain = [](Cell& c, float loss) {
