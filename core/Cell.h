@@ -1,5 +1,9 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <limits>
+
 #include "core/Cfg.h"
 
 namespace Ovalisk::Core {
@@ -30,9 +34,35 @@ public:
 
     // Recomputes the tier from the energy; without `snap` a cell drops a tier only once it is
     // TierHysteresis below that tier's threshold, so it does not flicker at the border.
-    void UpdateTier(bool snap);
+    void UpdateTier(bool snap) {
+        if (snap) {
+            _tier = Cfg::TierOf(Energy);
+            return;
+        }
+        // Nearly every step leaves the tier as it is; one test, taken rarely and so well predicted,
+        // lets those steps through.
+        const Bounds& b = TierBounds[_tier];
+        if ((Energy >= b.Rise) | (Energy < b.Drop)) Retier();
+    }
 
 private:
+    // The energy at which a cell of a tier climbs to the next and below which it drops.
+    struct Bounds {
+        float Rise;
+        float Drop;
+    };
+    static constexpr std::array<Bounds, Cfg::Tiers.size()> TierBounds = [] {
+        std::array<Bounds, Cfg::Tiers.size()> bounds{};
+        for (std::size_t i = 0; i < bounds.size(); ++i) {
+            bounds[i].Rise = i + 1 < bounds.size() ? Cfg::Tiers[i + 1].Min : std::numeric_limits<float>::infinity();
+            bounds[i].Drop =
+                i >= 1 ? Cfg::Tiers[i].Min - Cfg::TierHysteresis : -std::numeric_limits<float>::infinity();
+        }
+        return bounds;
+    }();
+
+    void Retier();
+
     int _tier;
 };
 

@@ -128,7 +128,7 @@ private:
 
     void ResetAndCountCells();
     void StepAcid(float dt);
-    void StepCells(float dt);
+    void StepCell(Cell& c, float dt);
     void StepTentacles(float dt);
     void StepBursts(float dt);
     void RemoveFinished();

@@ -10,8 +10,7 @@ void World::Update(float dt) {
     if (FreezeExcept < 0) Time += dt;
     ResetAndCountCells();
     StepAcid(dt);
-    StepCells(dt);
-    for (Cell& c : Cells) c.UpdateTier(false);
+    for (Cell& c : Cells) StepCell(c, dt);
     StepTentacles(dt);
     StepBursts(dt);
     RemoveFinished();
@@ -33,9 +32,12 @@ void World::ResetAndCountCells() {
         c.Clashing = 0;
         if (c.Surplus > 0.0f && !Extending(c)) c.Surplus = 0.0f;
     }
-    for (Tentacle* t : _tentacles) {
-        if (t->State == TState::Attached || t->State == TState::Clash) ++t->Src->Sending;
-        if (t->State == TState::Clash) ++t->Src->Clashing;
+    // Counted without a branch: the states of neighbouring tentacles follow no pattern a predictor
+    // could learn.
+    for (const Tentacle* t : _tentacles) {
+        Cell& src = *t->Src;
+        src.Sending += (t->State == TState::Attached) | (t->State == TState::Clash);
+        src.Clashing += t->State == TState::Clash;
     }
 }
 
@@ -53,14 +55,14 @@ void World::StepAcid(float dt) {
     OnAcid.Raise(Mods.AcidDamage);
 }
 
-void World::StepCells(float dt) {
-    for (Cell& c : Cells) {
-        if (c.Shield > 0.0f) c.Shield = std::max(0.0f, c.Shield - dt);
-        if (c.Invuln > 0.0f) c.Invuln = std::max(0.0f, c.Invuln - dt);
-        const bool grows = FreezeExcept < 0 || c.Faction == FreezeExcept;
-        if (c.Faction != Fac::Neutral && grows && c.Energy < c.Max())
-            c.Energy = std::min(c.Max(), c.Energy + GrowthNow(c) * dt);
-    }
+// A cell's growth and its tier in one visit: the tier reads only the cell's own new energy.
+void World::StepCell(Cell& c, float dt) {
+    if (c.Shield > 0.0f) c.Shield = std::max(0.0f, c.Shield - dt);
+    if (c.Invuln > 0.0f) c.Invuln = std::max(0.0f, c.Invuln - dt);
+    const bool grows = FreezeExcept < 0 || c.Faction == FreezeExcept;
+    if (c.Faction != Fac::Neutral && grows && c.Energy < c.Max())
+        c.Energy = std::min(c.Max(), c.Energy + GrowthNow(c) * dt);
+    c.UpdateTier(false);
 }
 
 bool World::ClashHandled(const Tentacle* t) const {
@@ -239,11 +241,11 @@ void World::StepBursts(float dt) {
 }
 
 void World::RemoveFinished() {
-    // Whoever still names a removed tentacle as opponent must see it gone, not a reused slot.
-    for (Tentacle* t : _tentacles)
-        if (t->Opp != nullptr && t->Opp->State == TState::Dead) t->Opp = nullptr;
+    // Whoever still names a removed tentacle as opponent must see it gone, not a reused slot. One
+    // pass does both: a slot already released earlier in the pass reads Dead just the same.
     std::size_t kept = 0;
     for (Tentacle* t : _tentacles) {
+        if (t->Opp != nullptr && t->Opp->State == TState::Dead) t->Opp = nullptr;
         if (t->State != TState::Dead)
             _tentacles[kept++] = t;
         else
