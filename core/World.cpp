@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "core/Cfg.h"
@@ -47,6 +48,7 @@ World::World(std::span<const CellDef> cells, std::span<const ObstacleDef> obstac
     _handledClash.reserve(tentacles);
     _burstPool.Reserve(BurstReserve);
     _bursts.reserve(BurstReserve);
+    if (!_obstacles.empty()) _paths.assign(_cells.size() * _cells.size(), PathState::Unknown);
 }
 
 World::World(const LevelDef& level) : World(level.Cells, level.Obstacles) {}
@@ -104,6 +106,20 @@ Tentacle* World::Find(const Cell& src, const Cell& dst) const {
 }
 
 bool World::PathBlocked(const Cell& a, const Cell& b) const {
+    // Cells never move and obstacles stay where they are, so each ordered pair of the world's own
+    // cells is traced once a match; the computer opponents ask about the same pairs every think.
+    if (_paths.empty() || !Owns(a) || !Owns(b)) return TracePath(a, b);
+    PathState& known = _paths[Index(a) * _cells.size() + Index(b)];
+    if (known == PathState::Unknown) known = TracePath(a, b) ? PathState::Blocked : PathState::Clear;
+    return known == PathState::Blocked;
+}
+
+bool World::Owns(const Cell& c) const {
+    const std::less<const Cell*> before;
+    return !before(&c, _cells.data()) && before(&c, _cells.data() + _cells.size());
+}
+
+bool World::TracePath(const Cell& a, const Cell& b) const {
     for (const ObstacleDef& o : _obstacles) {
         if (Geo::SegPointDist(a.X, a.Y, b.X, b.Y, o.X, o.Y) < o.R + Cfg::ObstacleMargin) return true;
     }

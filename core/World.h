@@ -143,6 +143,8 @@ private:
         Tentacle* Last = nullptr;
     };
     std::size_t Index(const Cell& c) const { return static_cast<std::size_t>(&c - _cells.data()); }
+    bool Owns(const Cell& c) const;
+    bool TracePath(const Cell& a, const Cell& b) const;
     void AddToChains(Tentacle& t);
     void RebuildChains();
 
@@ -152,6 +154,10 @@ private:
     std::vector<const Tentacle*> _handledClash;
     std::vector<Chain> _from;  // by cell index
     std::vector<Chain> _into;
+    // What PathBlocked found for each ordered pair of cells, by source index then target index;
+    // empty on a field without obstacles.
+    enum class PathState : unsigned char { Unknown, Clear, Blocked };
+    mutable std::vector<PathState> _paths;
     Pool<Tentacle> _tentaclePool;
     Pool<Burst> _burstPool;
 };
