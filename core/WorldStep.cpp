@@ -1,10 +1,22 @@
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "core/Cfg.h"
 #include "core/Fac.h"
 #include "core/World.h"
 
 namespace Ovalisk::Core {
+
+namespace {
+
+// `yes` or `no` as `pick` says, chosen on the bits and so without a branch.
+float Pick(bool pick, float yes, float no) {
+    const std::uint32_t mask = 0u - static_cast<std::uint32_t>(pick);
+    return std::bit_cast<float>((std::bit_cast<std::uint32_t>(yes) & mask) | (std::bit_cast<std::uint32_t>(no) & ~mask));
+}
+
+}  // namespace
 
 void World::Update(float dt) {
     if (FreezeExcept < 0) Time += dt;
@@ -56,12 +68,20 @@ void World::StepAcid(float dt) {
 }
 
 // A cell's growth and its tier in one visit: the tier reads only the cell's own new energy.
+//
+// Which cells are owned, feeding or full follows no order a branch predictor could learn, so the
+// growth is worked out for every cell and kept or dropped by a choice without a branch; the value
+// kept is the one GrowthNow gives.
 void World::StepCell(Cell& c, float dt) {
     if (c.Shield > 0.0f) c.Shield = std::max(0.0f, c.Shield - dt);
     if (c.Invuln > 0.0f) c.Invuln = std::max(0.0f, c.Invuln - dt);
-    const bool grows = FreezeExcept < 0 || c.Faction == FreezeExcept;
-    if (c.Faction != Fac::Neutral && grows && c.Energy < c.Max())
-        c.Energy = std::min(c.Max(), c.Energy + GrowthNow(c) * dt);
+    const float max = c.Max();
+    const float g = Cfg::Growth(c.Energy);
+    const float rate = Pick(c.Clashing > 0, 0.0f, Pick(c.Sending > 0, g * Cfg::SrcKeep, g));
+    const float grown = std::min(max, c.Energy + rate * dt);
+    const bool owned = c.Faction != Fac::Neutral;
+    const bool grows = (FreezeExcept < 0) | (c.Faction == FreezeExcept);
+    c.Energy = Pick(owned & grows & (c.Energy < max), grown, c.Energy);
     c.UpdateTier(false);
 }
 
