@@ -28,10 +28,12 @@ void World::Update(float dt) {
     RemoveFinished();
 }
 
+// Chosen without a branch: the step asks it of every cell, and which cells are owned, clashing or
+// feeding follows no order a branch predictor could learn.
 float World::GrowthNow(const Cell& c) {
-    if (c.Faction == Fac::Neutral || c.Clashing > 0) return 0.0f;
     const float g = Cfg::Growth(c.Energy);
-    return c.Sending > 0 ? g * Cfg::SrcKeep : g;
+    const bool none = (c.Faction == Fac::Neutral) | (c.Clashing > 0);
+    return Pick(none, 0.0f, Pick(c.Sending > 0, g * Cfg::SrcKeep, g));
 }
 
 float World::SendRate(const Tentacle& t) {
@@ -69,16 +71,13 @@ void World::StepAcid(float dt) {
 
 // A cell's growth and its tier in one visit: the tier reads only the cell's own new energy.
 //
-// Which cells are owned, feeding or full follows no order a branch predictor could learn, so the
-// growth is worked out for every cell and kept or dropped by a choice without a branch; the value
-// kept is the one GrowthNow gives.
+// The growth is worked out for every cell and kept or dropped by a choice without a branch (see
+// GrowthNow); a cell that does not grow keeps its energy untouched, bit for bit.
 void World::StepCell(Cell& c, float dt) {
     if (c.Shield > 0.0f) c.Shield = std::max(0.0f, c.Shield - dt);
     if (c.Invuln > 0.0f) c.Invuln = std::max(0.0f, c.Invuln - dt);
     const float max = c.Max();
-    const float g = Cfg::Growth(c.Energy);
-    const float rate = Pick(c.Clashing > 0, 0.0f, Pick(c.Sending > 0, g * Cfg::SrcKeep, g));
-    const float grown = std::min(max, c.Energy + rate * dt);
+    const float grown = std::min(max, c.Energy + GrowthNow(c) * dt);
     const bool owned = c.Faction != Fac::Neutral;
     const bool grows = (FreezeExcept < 0) | (c.Faction == FreezeExcept);
     c.Energy = Pick(owned & grows & (c.Energy < max), grown, c.Energy);
